@@ -1,0 +1,1 @@
+set(  heliovel_tests_TESTS)

@@ -1,0 +1,59 @@
+#pragma once
+// The almanac's program-wide values, recomputed in every hour pass.
+
+namespace heliovel {
+
+// The circle constant of every almanac angle formula: this ten-digit value, not M_PI.
+inline constexpr double kAlmanacPi = 3.141592654;
+
+struct AlmanacValues {
+  // Pass constants, assigned by SunPassSetup (radians, radians per day).
+  double pi = 0;
+  double obliquity = 0;
+  double sunMeanLongitudeAtEpoch = 0;
+  double sunMeanLongitudeRate = 0;
+  double sunMeanAnomalyAtEpoch = 0;
+  double sunMeanAnomalyRate = 0;
+  double orbitEccentricity = 0;
+  double halfMinuteAngle = 0;  // radians of clock angle
+
+  // Working site: degrees after SunPassSetup, radians after CalendarSetup (west positive).
+  double latitude = 0;
+  double longitude = 0;
+
+  // Calendar (CalendarSetup).
+  double degToRad = 0;
+  double twoPi = 0;
+  double zoneMeridian = 0;         // radians, west positive, daylight-saving shift applied
+  double longitudeNoonOffset = 0;  // days
+  double julianDay = 0;            // days
+  double dayOfYear = 0;            // days, with the hour fraction
+  double weekdayIndex = 0;         // 0 = Sunday
+  double dayNumber = 0;            // days since 0h UT of 1 January 1980, at local mean noon
+
+  // Sun (SunPosition, SunPositionLine).
+  double sunMeanLongitude = 0;       // radians, [0, 2pi)
+  double sunTrueLongitude = 0;       // radians, not reduced
+  double sunDistance = 0;            // astronomical units
+  double bodyDeclination = 0;        // radians, of the body positioned last
+  double bodyRightAscension = 0;     // radians, of the body positioned last
+  double sunDeclinationDegrees = 0;  // rounded to hundredths
+
+  // Moon (MoonPosition, MoonEvent, MoonBlock); angles in radians, not reduced.
+  double moonMeanAnomaly = 0;
+  double moonMeanLongitude = 0;
+  double moonElongation = 0;
+  double moonArgumentOfLatitude = 0;
+  double moonLongitude = 0;
+  double moonLatitude = 0;
+  double moonEventKind = 0;   // -1 rise, 1 set, 0 transit; 1000 when not found
+  double moonEventClock = 0;  // radians of clock angle
+  double moonPhase = 0;       // fraction, two decimals
+  double moonMeanAge = 0;     // days, two decimals
+};
+
+// Texts of the event lines.
+inline constexpr const char* kNoEventMark = " ** ";
+inline constexpr const char* kTimeLabel = "Local Time";
+
+}  // namespace heliovel

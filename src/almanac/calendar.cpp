@@ -1,0 +1,93 @@
+#include "almanac/calendar.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "textio/text_functions.h"
+
+namespace heliovel {
+namespace {
+
+constexpr std::string_view kWeekdayNames =
+    "SUNDAY   MONDAY   TUESDAY  WEDNESDAY"
+    "THURSDAY FRIDAY   SATURDAY ";
+constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+double Sgn(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+
+// CINT: the nearest whole number, halves to the even neighbour (the default rounding mode).
+double Cint(double x) { return std::nearbyint(x); }
+
+// The characters of a fixed table from a 1-based position; nothing for a position that
+// can't be one (not finite or below 1).
+std::string TableText(std::string_view table, double start, double length) {
+  if (!(start >= 1)) return {};
+  return MidText(table, start, length);
+}
+
+}  // namespace
+
+double JulianDayOfDate(ProgramState& s, double day, double month) {
+  const double y = s.driver.currentYear;
+  double n = (y - 1980) * 367;
+  n = n - std::floor((std::floor((month + 9) / 12) + y) * 7 / 4);
+  const double sign = Sgn(month - 9);
+  const double a = std::fabs(month - 9);
+  const double c = std::floor((std::floor(a / 7) * sign + y) / 100);
+  n = n - std::floor((c + 1) * 3 / 4);
+  n = std::floor(275 * month / 9) + n + (day - 0.5);
+  s.almanac.julianDay = n + 2447689;
+  return n;
+}
+
+std::string MonthName(double month) { return TableText(kMonthNames, Cint((month - 1) * 3 + 1), 3); }
+
+std::string WeekdayName(double index) { return TableText(kWeekdayNames, Cint(9 * index + 1), 9); }
+
+void CalendarCompute(ProgramState& s) {
+  AlmanacValues& a = s.almanac;
+  a.degToRad = a.pi / 180;
+  a.twoPi = 2 * a.pi;
+  a.zoneMeridian = std::floor(a.longitude / 15 + 0.5) * 15;
+  a.longitude = a.longitude * a.degToRad;
+  a.latitude = a.latitude * a.degToRad;
+  a.zoneMeridian = a.zoneMeridian * a.degToRad;
+  a.longitudeNoonOffset = a.longitude / a.twoPi + 0.5;
+  const double januaryFirstOffset = JulianDayOfDate(s, 1, 1);
+  const double julianDayOffset = JulianDayOfDate(s, s.driver.currentDay, s.driver.currentMonth);
+  a.dayOfYear = julianDayOffset - januaryFirstOffset + 1;
+  const double q = std::floor(julianDayOffset + 1) / 7;
+  a.weekdayIndex = std::floor((q - std::floor(q)) * 7 + 0.5);
+  a.dayNumber = julianDayOffset + 3449.5 + a.longitudeNoonOffset;
+  const double clockDrift = double(2.2e-08f) * a.dayNumber + double(0.00059f);
+  a.dayNumber = a.dayNumber + clockDrift;
+  // Daylight saving: the week's Sunday (with the pass's hour fraction) inside the window.
+  const double sundayDayOfYear = a.dayOfYear - a.weekdayIndex;
+  const double daylightZoneMeridian = a.zoneMeridian - 15 * a.degToRad;
+  if (sundayDayOfYear > 113 && sundayDayOfYear < 298) a.zoneMeridian = daylightZoneMeridian;
+}
+
+void PrintDateHeader(ProgramState& s) {
+  Screen& out = s.screen();
+  for (int i = 0; i < 4; ++i) out.EndLine();
+  out.PrintNumber(s.driver.currentDay);
+  out.PrintText(MonthName(s.driver.currentMonth));
+  out.PrintNumber(s.driver.currentYear);
+  out.EndLine();
+  out.PrintText("DAY OF YEAR");
+  out.PrintNumber(s.almanac.dayOfYear);
+  out.PrintText(" JULIAN DAY");
+  out.PrintNumber(std::floor(s.almanac.julianDay + 1));
+  out.EndLine();
+  out.EndLine();
+  out.PrintTab(19);
+  out.PrintText("SUN");
+  out.EndLine();
+}
+
+void CalendarSetup(ProgramState& s) {
+  CalendarCompute(s);
+  PrintDateHeader(s);
+}
+
+}  // namespace heliovel

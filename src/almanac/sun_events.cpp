@@ -1,0 +1,92 @@
+#include "almanac/sun_events.h"
+
+#include <cmath>
+
+namespace heliovel {
+namespace {
+
+const double kRiseSetSine = double(-0.014539f);     // 50' below the horizon
+const double kNauticalSine = double(-0.20791f);     // -12 degrees
+const double kAstronomicalSine = double(-0.30902f); // -18 degrees
+const double kDriftFactor = double(0.00274f);       // ecliptic longitude per radian of hour angle
+
+void PrintTime(Screen& out, const ClockTime& t) {
+  out.PrintNumber(t.hours);
+  out.PrintNumber(t.minutes);
+  out.PrintText(kTimeLabel);
+}
+
+void PrintNoTime(Screen& out) {
+  out.PrintText(kNoEventMark);
+  out.PrintText(kNoEventMark);
+  out.PrintText(kTimeLabel);
+}
+
+}  // namespace
+
+RiseSet RiseSetTest(const AlmanacValues& a, double altitudeSine) {
+  const double phi = a.latitude;
+  const double delta = a.bodyDeclination;
+  const double c = (altitudeSine - std::sin(phi) * std::sin(delta)) / (std::cos(phi) * std::cos(delta));
+  double h0 = 0;
+  if (std::fabs(c) <= 1) h0 = QuadrantArctan(std::sqrt(1 - c * c), c);
+  return {c, h0};
+}
+
+EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) {
+  const RiseSet rs = RiseSetTest(a, altitudeSine);
+  if (!(std::fabs(rs.c) < 1)) return {false, {}, {}};
+  const double h0 = rs.h0;
+  const double phi = a.latitude;
+  const double cosDelta = std::cos(a.bodyDeclination);
+  const double tm = HourAngleToClock(a, -h0);
+  const double correction = kDriftFactor * h0 * std::sin(a.obliquity) * std::cos(a.sunTrueLongitude) *
+                            std::sin(phi) / (std::sin(h0) * std::cos(phi) * (cosDelta * cosDelta * cosDelta));
+  const ClockTime morning = SplitClockAngle(a, tm + correction + a.halfMinuteAngle);
+  const double te = HourAngleToClock(a, h0);
+  const ClockTime evening = SplitClockAngle(a, te + correction + a.halfMinuteAngle);
+  return {true, morning, evening};
+}
+
+void SunEvents(ProgramState& s) {
+  const AlmanacValues& a = s.almanac;
+  Screen& out = s.screen();
+
+  const EventPair riseSet = SunEventPair(a, kRiseSetSine);
+  out.PrintText("RISE");
+  if (riseSet.happened) PrintTime(out, riseSet.morning); else PrintNoTime(out);
+  out.PrintText("   SET");
+  if (riseSet.happened) PrintTime(out, riseSet.evening); else PrintNoTime(out);
+  out.EndLine();
+
+  BreakCheck();
+  out.PrintTab(12);
+  out.PrintText("TRANSIT");
+  if (std::fabs(a.latitude - a.bodyDeclination) > a.pi / 2) {
+    PrintNoTime(out);
+  } else {
+    PrintTime(out, SplitClockAngle(a, HourAngleToClock(a, 0)));
+  }
+  out.EndLine();
+
+  BreakCheck();
+  const EventPair nautical = SunEventPair(a, kNauticalSine);
+  if (nautical.happened) {
+    PrintTime(out, nautical.evening);
+    out.EndLine();
+  }
+
+  BreakCheck();
+  out.EndLine();
+  out.PrintTab(12);
+  out.PrintText("ASTRONOMICAL TWILIGHT");
+  out.EndLine();
+  const EventPair astronomical = SunEventPair(a, kAstronomicalSine);
+  out.PrintText("STARTS ");
+  if (astronomical.happened) PrintTime(out, astronomical.morning); else PrintNoTime(out);
+  out.PrintText("  ENDS");
+  if (astronomical.happened) PrintTime(out, astronomical.evening); else PrintNoTime(out);
+  out.EndLine();
+}
+
+}  // namespace heliovel

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace heliovel {
+
+// Values carried from hour pass to hour pass and from day to day; all 0 at start.
+struct DopplerState {
+  double previousSunDistanceAu = 0;  // 0 only before the first pass
+  double geocentricVelocityKmh = 0;
+  double correctedDistanceKm = 0;       // S1 of the latest pass
+  double correctedDistanceLaterKm = 0;  // S2 of the latest pass
+  double previousDeclinationDeg = 0;
+  double dopplerVelocityKmh = 0;
+};
+
+// The printed table's row count on the current page.
+struct HardcopyState {
+  double hardcopyLineCount = 0;
+};
+
+inline constexpr double kKmPerAu = 149597870;
+
+}  // namespace heliovel

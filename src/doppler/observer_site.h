@@ -1,0 +1,18 @@
+#pragma once
+
+namespace heliovel {
+
+// The observer's site, asked once per run.
+struct ObserverSite {
+  double latitudeDeg = 0;       // degrees, north positive
+  double longitudeDeg = 0;      // degrees, west positive
+  double elevationFeet = 0;     // feet, as entered
+  double parallelRadiusKm = 0;  // distance of the sea-level point from the Earth's axis
+  double rotationRadiusKm = 0;  // parallelRadiusKm plus the elevation
+  double circumferenceKm = 0;   // of the observer's circle of rotation
+};
+
+// Subsystem 3 divides degrees by this before every sine or cosine (not the exact 180/pi).
+inline constexpr double kDegreesPerRadian = 57.295779513;
+
+}  // namespace heliovel

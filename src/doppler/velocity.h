@@ -1,0 +1,38 @@
+#pragma once
+// The hourly Earth-Sun section: geocentric distance, its change over the hour, the distances
+// corrected for the observer's rotation, and the answer, the Doppler velocity.
+#include <string_view>
+
+#include "driver/program_state.h"
+
+namespace heliovel {
+
+// Hour angle (degrees) and clock label of hour pass k = 1..25 (entry 25: 360 and "").
+double HourAngleDeg(int k);
+std::string_view HourLabel(int k);
+
+// The figures of one hour pass (km, km/h, m/s^2).
+struct HourlyFigures {
+  bool firstPass;       // the first pass since the program started
+  double d1;            // geocentric distance now
+  double d2;            // the previous pass's distance (1 AU at the first pass)
+  double acceleration;  // previous velocity minus the new one, in m/s^2
+  double s1;            // corrected distance at hour angle k
+  double s2;            // corrected distance of d2 at hour angle k + 1
+  double corrected;     // s1 - s2
+};
+
+// AdvanceHourlyVelocity: the velocity steps of pass k for a Sun distance (AU) and rotation
+// radius (km); updates the carried state (previous distance, velocity, S1, S2).
+HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, double rotationRadiusKm, int k);
+
+// AdvanceDopplerAnswer: the answer from S1 and S2 and the previous pass's declination;
+// then keeps this pass's declination (degrees) for the next.
+double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double sunDeclinationDegrees);
+
+// computeHourlyVelocity: the hourly section on the screen, then reportDopplerAnswer.
+void computeHourlyVelocity(ProgramState& s);
+// reportDopplerAnswer: the answer on the screen and, with a hardcopy, the printer row.
+void reportDopplerAnswer(ProgramState& s);
+
+}  // namespace heliovel

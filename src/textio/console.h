@@ -1,0 +1,64 @@
+#pragma once
+// The text console: the screen and the printer devices, answers, screen control and the
+// ways the program ends.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "textio/break_check.h"
+#include "textio/device.h"
+#include "textio/line_reader.h"
+
+namespace heliovel {
+
+// End of input while an answer was awaited.
+struct InputEnded {};
+
+struct ConsoleSetup {
+  int inputFd = 0;
+  int outputFd = 1;
+  std::string printerTarget = std::string(kDefaultPrinterTarget);
+};
+
+class Console {
+ public:
+  // The process's own console: standard input and output, terminals or not.
+  explicit Console(const ConsoleSetup& setup);
+  // A console for tests: answers from reader, the screen kept in memory (Screen::Text()).
+  Console(std::unique_ptr<LineReader> reader, std::string printerTarget);
+  ~Console();
+
+  Screen& screen() { return screen_; }
+  Printer& printer() { return printer_; }
+  // True when both the keyboard and the screen are a terminal.
+  bool interactive() const { return interactive_; }
+
+  // AskText: prompt and "? " at the cursor, one answer line, a line end; "Redo from start"
+  // until readable. Throws InputEnded at the end of input.
+  std::string AskText(std::string_view prompt);
+  // AskNumber: the same for a number; "Overflow" before "Redo from start" beyond a double.
+  double AskNumber(std::string_view prompt);
+
+  // ClearScreen: on a terminal ESC [ H ESC [ 2 J; nothing in a transcript.
+  void ClearScreen();
+  // FunctionKeyLineOff: a terminal has no function-key legend, so nothing is written.
+  void FunctionKeyLineOff() {}
+
+  // Ends the program for the reason in the current exception (BreakRequested, InputEnded,
+  // PrinterFailure or ScreenGone) and returns the exit status. Call it from a catch block.
+  int FinishFromCurrentException();
+
+ private:
+  std::string ReadAnswerLine(std::string_view prompt);
+  void WaitForKey();
+  void ReportPrinterFailure(const PrinterFailure& failure);
+
+  std::unique_ptr<LineReader> reader_;
+  Screen screen_;
+  Printer printer_;
+  bool interactive_ = false;
+  int inputFd_ = -1;
+  std::string line_;
+};
+
+}  // namespace heliovel

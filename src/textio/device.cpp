@@ -1,0 +1,177 @@
+#include "textio/device.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace heliovel {
+
+void Device::PrintText(std::string_view text) {
+  if (text.empty()) return;
+  if (static_cast<int>(text.size()) > kDeviceWidth + 1 - column_ && column_ != 1) WriteLineEnd();
+  WriteChars(text);
+}
+
+void Device::PrintNumber(double value, Precision precision) {
+  scratch_.clear();
+  AppendNumberText(scratch_, value, precision);
+  scratch_.push_back(' ');
+  PrintText(scratch_);
+}
+
+void Device::PrintTab(int n) {
+  int t = n - 1;
+  if (t < 0) t = 0;
+  t %= kDeviceWidth;
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  if (column_ <= t + 1) {
+    WriteChars(kBlanks.substr(0, t + 1 - column_));
+  } else {
+    WriteLineEnd();
+    WriteChars(kBlanks.substr(0, t));
+  }
+}
+
+void Device::EndLine() { WriteLineEnd(); }
+
+// ---- screen ----
+
+Screen::~Screen() {
+  try {
+    Flush();
+  } catch (const ScreenGone&) {
+  }
+}
+
+void Screen::WriteChars(std::string_view chars) {
+  while (!chars.empty()) {
+    if (column_ > kDeviceWidth) {
+      buffer_.push_back('\n');
+      lineStart_ = buffer_.size();
+      column_ = 1;
+    }
+    const std::size_t room = static_cast<std::size_t>(kDeviceWidth + 1 - column_);
+    const std::size_t k = chars.size() < room ? chars.size() : room;
+    buffer_.append(chars.data(), k);
+    column_ += static_cast<int>(k);
+    chars.remove_prefix(k);
+  }
+  if (fd_ >= 0 && buffer_.size() >= kFlushSize) Flush();
+}
+
+void Screen::WriteLineEnd() {
+  buffer_.push_back('\n');
+  lineStart_ = buffer_.size();
+  column_ = 1;
+  if (fd_ >= 0 && buffer_.size() >= kFlushSize) Flush();
+}
+
+void Screen::NoteLineEndShown() {
+  lineStart_ = buffer_.size();
+  flushedLineTail_.clear();
+  column_ = 1;
+}
+
+std::string Screen::CurrentLine() const {
+  if (lineStart_ != std::string::npos) return buffer_.substr(lineStart_);
+  return flushedLineTail_ + buffer_;
+}
+
+void Screen::WriteOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      buffer_.clear();
+      fd_ = -1;  // nothing more reaches this screen
+      throw ScreenGone{error};
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Screen::Flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  if (lineStart_ == std::string::npos) {
+    flushedLineTail_ += buffer_;
+  } else {
+    flushedLineTail_.assign(buffer_, lineStart_);
+  }
+  lineStart_ = std::string::npos;
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void Screen::DetachCurrentLine() {
+  const bool partlyShown = lineStart_ == std::string::npos && !flushedLineTail_.empty();
+  std::string tail = CurrentLine();
+  buffer_.resize(lineStart_ == std::string::npos ? 0 : lineStart_);
+  // The editor draws the whole line as its prompt; a part already on the screen is
+  // written over from column 1.
+  if (partlyShown) buffer_.push_back('\r');
+  if (fd_ >= 0 && !buffer_.empty()) WriteOut(buffer_);
+  buffer_.clear();
+  flushedLineTail_ = std::move(tail);
+  lineStart_ = std::string::npos;
+}
+
+// ---- printer ----
+
+Printer::~Printer() { CloseQuietly(); }
+
+void Printer::Put(char c) {
+  if (!connection_.IsOpen()) connection_.Open(target_);
+  buffer_.push_back(c);
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 32) {
+    if (column_ == kDeviceWidth) {
+      buffer_.append("\r\n");
+      column_ = 1;
+    } else {
+      ++column_;
+    }
+  } else if (u == 13) {
+    column_ = 1;
+  } else if (u == 8) {
+    if (column_ > 1) --column_;
+  }
+}
+
+void Printer::WriteChars(std::string_view chars) {
+  for (char c : chars) Put(c);
+  if (buffer_.size() >= 8192) Flush();
+}
+
+void Printer::WriteLineEnd() {
+  Put('\r');
+  Put('\n');
+}
+
+void Printer::Flush() {
+  if (buffer_.empty()) return;
+  connection_.Send(buffer_);
+  buffer_.clear();
+}
+
+void Printer::Close() {
+  if (!connection_.IsOpen()) return;
+  try {
+    Flush();
+  } catch (...) {
+    connection_.Abandon();
+    throw;
+  }
+  connection_.Close();
+}
+
+void Printer::CloseQuietly() noexcept {
+  try {
+    Close();
+  } catch (...) {
+  }
+  connection_.Abandon();
+}
+
+}  // namespace heliovel

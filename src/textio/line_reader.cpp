@@ -1,0 +1,219 @@
+#include "textio/line_reader.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "textio/break_check.h"
+
+#ifdef HELIOVEL_HAVE_READLINE
+#include <readline/history.h>
+#include <readline/readline.h>
+#endif
+
+namespace heliovel {
+
+volatile std::sig_atomic_t g_breakSignal = 0;
+
+namespace {
+
+void OnBreakSignal(int signal) {
+  if (g_breakSignal == 0) g_breakSignal = signal;
+}
+
+// The terminal settings found at the first use of the terminal, put back on every way out.
+struct SavedTerminal {
+  bool saved = false;
+  termios settings{};
+};
+SavedTerminal& TerminalAtStart() {
+  static SavedTerminal t;
+  return t;
+}
+void SaveTerminal(int fd) {
+  SavedTerminal& t = TerminalAtStart();
+  if (!t.saved && tcgetattr(fd, &t.settings) == 0) t.saved = true;
+}
+
+}  // namespace
+
+void InstallBreakHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = OnBreakSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void RestoreTerminal() {
+  SavedTerminal& t = TerminalAtStart();
+  if (t.saved) tcsetattr(STDIN_FILENO, TCSANOW, &t.settings);
+}
+
+bool WaitReadable(int fd) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGINT);
+  sigaddset(&block, SIGTERM);
+  sigaddset(&block, SIGHUP);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  bool readable = true;
+  for (;;) {
+    if (g_breakSignal != 0) {
+      readable = false;
+      break;
+    }
+    pollfd p{fd, POLLIN, 0};
+    const int r = ppoll(&p, 1, nullptr, &old);  // signals are let in only while waiting
+    if (r > 0 || (r < 0 && errno != EINTR)) break;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return readable;
+}
+
+ReadStatus FdLineReader::ReadLine(std::string& line, std::string_view) {
+  for (;;) {
+    const std::size_t nl = buffer_.find('\n', start_);
+    if (nl != std::string::npos) {
+      std::size_t end = nl;
+      if (end > start_ && buffer_[end - 1] == '\r') --end;
+      line.assign(buffer_, start_, end - start_);
+      start_ = nl + 1;
+      return ReadStatus::kLine;
+    }
+    if (ended_) {
+      if (start_ < buffer_.size()) {  // a last line without its line end is still an answer
+        line.assign(buffer_, start_, std::string::npos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start_ = buffer_.size();
+        return ReadStatus::kLine;
+      }
+      return ReadStatus::kEnd;
+    }
+    if (start_ > 0) {
+      buffer_.erase(0, start_);
+      start_ = 0;
+    }
+    if (!WaitReadable(fd_)) return ReadStatus::kInterrupted;
+    char block[65536];
+    const ssize_t n = ::read(fd_, block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ended_ = true;  // an input that can't be read any more ends like the end of input
+      continue;
+    }
+    if (n == 0) {
+      ended_ = true;
+      continue;
+    }
+    buffer_.append(block, static_cast<std::size_t>(n));
+  }
+}
+
+void FdLineReader::DiscardPending() {
+  buffer_.clear();
+  start_ = 0;
+  if (terminal_) tcflush(fd_, TCIFLUSH);
+}
+
+ReadStatus StringLineReader::ReadLine(std::string& line, std::string_view) {
+  if (position_ >= input_.size()) return ReadStatus::kEnd;
+  std::size_t nl = input_.find('\n', position_);
+  std::size_t next = nl == std::string::npos ? input_.size() : nl + 1;
+  std::size_t end = nl == std::string::npos ? input_.size() : nl;
+  if (end > position_ && input_[end - 1] == '\r') --end;
+  line.assign(input_, position_, end - position_);
+  position_ = next;
+  return ReadStatus::kLine;
+}
+
+#ifdef HELIOVEL_HAVE_READLINE
+namespace {
+
+// GNU readline in its callback form, so that the wait for a key can be woken by a break.
+class ReadlineLineReader final : public LineReader {
+ public:
+  explicit ReadlineLineReader(int fd) : fd_(fd) {
+    SaveTerminal(fd);
+    rl_catch_signals = 0;  // the program's own handlers see Ctrl+C
+    rl_catch_sigwinch = 0;
+    rl_readline_name = "heliovel";
+    rl_instream = fdopen(dup(fd), "r");
+    rl_outstream = stdout;
+    using_history();
+  }
+  ~ReadlineLineReader() override {
+    if (rl_instream != nullptr) std::fclose(rl_instream);
+    rl_instream = nullptr;
+  }
+
+  ReadStatus ReadLine(std::string& line, std::string_view prompt) override {
+    std::string promptText(prompt);
+    done_ = false;
+    eof_ = false;
+    current_ = this;
+    rl_callback_handler_install(promptText.c_str(), &ReadlineLineReader::OnLine);
+    while (!done_) {
+      if (!WaitReadable(fd_)) {
+        rl_callback_sigcleanup();
+        rl_callback_handler_remove();
+        RestoreTerminal();
+        current_ = nullptr;
+        return ReadStatus::kInterrupted;
+      }
+      rl_callback_read_char();
+    }
+    current_ = nullptr;
+    if (eof_) return ReadStatus::kEnd;
+    line = std::move(result_);
+    if (!line.empty()) add_history(line.c_str());
+    return ReadStatus::kLine;
+  }
+  bool ShowsPrompt() const override { return true; }
+  bool EchoesLineEnd() const override { return true; }
+  void DiscardPending() override { tcflush(fd_, TCIFLUSH); }
+
+ private:
+  static void OnLine(char* text) {
+    ReadlineLineReader* self = current_;
+    rl_callback_handler_remove();  // also puts the terminal back
+    self->done_ = true;
+    if (text == nullptr) {
+      self->eof_ = true;
+    } else {
+      self->result_ = text;
+      std::free(text);
+    }
+    std::fflush(rl_outstream);
+  }
+
+  static inline ReadlineLineReader* current_ = nullptr;
+  int fd_;
+  bool done_ = false;
+  bool eof_ = false;
+  std::string result_;
+};
+
+}  // namespace
+#endif
+
+std::unique_ptr<LineReader> MakeTerminalLineReader(int fd) {
+  SaveTerminal(fd);
+#ifdef HELIOVEL_HAVE_READLINE
+  if (std::getenv("HELIOVEL_NO_READLINE") == nullptr) return std::make_unique<ReadlineLineReader>(fd);
+#endif
+  return std::make_unique<FdLineReader>(fd, true);
+}
+
+}  // namespace heliovel

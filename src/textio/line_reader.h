@@ -1,0 +1,65 @@
+#pragma once
+// Reading one answer line: from a pipe or file as it stands, or at a terminal with the
+// line editor.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace heliovel {
+
+enum class ReadStatus { kLine, kEnd, kInterrupted };
+
+class LineReader {
+ public:
+  virtual ~LineReader() = default;
+  // Reads one line without its line end ("\n", or "\r\n"). prompt is the text of the screen
+  // line in front of the answer, already on the screen unless ShowsPrompt() is true.
+  // kInterrupted means a break signal arrived while waiting.
+  virtual ReadStatus ReadLine(std::string& line, std::string_view prompt) = 0;
+  // True when the reader draws the prompt itself (a line editor redraws it while editing).
+  virtual bool ShowsPrompt() const { return false; }
+  // True when the user's Enter already moved the screen to a new line (a terminal echo).
+  virtual bool EchoesLineEnd() const { return false; }
+  // Drops what was typed but not yet read.
+  virtual void DiscardPending() {}
+};
+
+// Waits until fd can be read; false when a break signal arrived first. Race-free: the
+// signal can't slip in between the check of the flag and the wait.
+bool WaitReadable(int fd);
+
+// Lines from a file descriptor, read in large blocks.
+class FdLineReader final : public LineReader {
+ public:
+  FdLineReader(int fd, bool terminal) : fd_(fd), terminal_(terminal) {}
+  ReadStatus ReadLine(std::string& line, std::string_view prompt) override;
+  bool EchoesLineEnd() const override { return terminal_; }
+  void DiscardPending() override;
+
+ private:
+  int fd_;
+  bool terminal_;
+  bool ended_ = false;
+  std::string buffer_;
+  std::size_t start_ = 0;
+};
+
+// Lines from a text, for tests.
+class StringLineReader final : public LineReader {
+ public:
+  explicit StringLineReader(std::string input) : input_(std::move(input)) {}
+  ReadStatus ReadLine(std::string& line, std::string_view prompt) override;
+
+ private:
+  std::string input_;
+  std::size_t position_ = 0;
+};
+
+// The line editor for a terminal (GNU readline when built with it, else the terminal's own
+// editing through FdLineReader).
+std::unique_ptr<LineReader> MakeTerminalLineReader(int fd);
+
+// Puts the terminal back as the program found it (after the editor or a key wait).
+void RestoreTerminal();
+
+}  // namespace heliovel

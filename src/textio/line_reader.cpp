@@ -149,6 +149,10 @@ class ReadlineLineReader final : public LineReader {
     rl_catch_signals = 0;  // the program's own handlers see Ctrl+C
     rl_catch_sigwinch = 0;
     rl_readline_name = "heliovel";
+    // Leaving bracketed-paste mode writes a carriage return, which would put the break mark
+    // at column 1 instead of at the cursor.
+    rl_initialize();  // reads the user's inputrc first, so the setting below holds
+    rl_variable_bind("enable-bracketed-paste", "off");
     rl_instream = fdopen(dup(fd), "r");
     rl_outstream = stdout;
     using_history();

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/heliovel_tests[1]_tests.cmake")
-  include("/work/main/build/tests/heliovel_tests[1]_tests.cmake")
-else()
-  add_test(heliovel_tests_NOT_BUILT heliovel_tests_NOT_BUILT)
-endif()

@@ -62,7 +62,8 @@ void SunEvents(ProgramState& s) {
   BreakCheck();
   out.PrintTab(12);
   out.PrintText("TRANSIT");
-  if (std::fabs(a.latitude - a.bodyDeclination) > a.pi / 2) {
+  // Written as "not within" so that a declination that is no longer a number has no transit.
+  if (!(std::fabs(a.latitude - a.bodyDeclination) <= a.pi / 2)) {
     PrintNoTime(out);
   } else {
     PrintTime(out, SplitClockAngle(a, HourAngleToClock(a, 0)));

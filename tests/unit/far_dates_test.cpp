@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "driver/flow.h"
@@ -17,6 +18,8 @@ struct FarDateCase {
   const char* year;
   const char* expectedInReport;  // a text the report must show
 };
+
+void PrintTo(const FarDateCase& c, std::ostream* os) { *os << c.name; }
 
 class FarDates : public ::testing::TestWithParam<FarDateCase> {};
 

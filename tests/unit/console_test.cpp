@@ -1,0 +1,371 @@
+// The two output devices (fit rule, TAB, the screen's 80 columns, the printer's bytes and
+// failures), answers through the console, and the small text functions.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "textio/console.h"
+#include "textio/device.h"
+#include "textio/line_reader.h"
+#include "textio/printer_target.h"
+#include "textio/text_functions.h"
+
+namespace {
+
+using heliovel::Console;
+using heliovel::Device;
+using heliovel::Precision;
+using heliovel::Printer;
+using heliovel::PrinterFailure;
+using heliovel::Screen;
+
+std::string Xs(int n) { return std::string(static_cast<std::size_t>(n), 'x'); }
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// One sequence of items on a device, what it must leave on the screen or the paper, and the
+// column it must leave the device in.
+struct DeviceCase {
+  const char* what;
+  std::function<void(Device&)> write;
+  std::string expected;
+  int column;
+};
+
+void CheckScreenCases(const std::vector<DeviceCase>& cases) {
+  for (const DeviceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen(-1);
+    c.write(screen);
+    EXPECT_EQ(screen.Text(), c.expected);
+    EXPECT_EQ(screen.Column(), c.column);
+  }
+}
+
+TEST(ScreenItems, FitRule) {
+  CheckScreenCases({
+      {"7-character number at column 75 starts a new line",
+       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(12345); }, Xs(74) + "\n 12345 ", 8},
+      {"negative 7-character number at column 75",
+       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(-12345); }, Xs(74) + "\n-12345 ", 8},
+      {"6-character number at column 75 fits",
+       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(1234); }, Xs(74) + " 1234 ", 81},
+      {"6-character text at column 75 fits",
+       [](Device& d) { d.PrintText(Xs(74)); d.PrintText("abcdef"); }, Xs(74) + "abcdef", 81},
+      {"7-character text at column 75 starts a new line",
+       [](Device& d) { d.PrintText(Xs(74)); d.PrintText("abcdefg"); }, Xs(74) + "\nabcdefg", 8},
+      {"an item of 85 at column 1 is written unchanged (the screen wraps it)",
+       [](Device& d) { d.PrintText(std::string(85, 'y')); }, std::string(80, 'y') + "\n" + std::string(5, 'y'), 6},
+      {"an item of 80 at column 2 starts a new line",
+       [](Device& d) { d.PrintText("x"); d.PrintText(std::string(80, 'y')); }, "x\n" + std::string(80, 'y'), 81},
+      {"a number after a full line of 80",
+       [](Device& d) { d.PrintText(Xs(80)); d.PrintNumber(5); }, Xs(80) + "\n 5 ", 4},
+      {"an empty text writes nothing, not even a line end",
+       [](Device& d) { d.PrintText(Xs(80)); d.PrintText(""); }, Xs(80), 81},
+      {"a single's text is measured with its own digits",
+       [](Device& d) { d.PrintText(Xs(70)); d.PrintNumber(1.0 / 3.0, Precision::kSingle); }, Xs(70) + " .3333333 ", 81},
+      {"RISE, 5, 32, Local Time",
+       [](Device& d) { d.PrintText("RISE"); d.PrintNumber(5); d.PrintNumber(32); d.PrintText("Local Time"); },
+       "RISE 5  32 Local Time", 22},
+  });
+}
+
+TEST(ScreenItems, Tab) {
+  // Each row: the column before the move (reached with x's), TAB(n), what the move writes.
+  struct TabCase {
+    int column;
+    int n;
+    std::string written;
+    int columnAfter;
+  };
+  const TabCase cases[] = {
+      {1, 19, Blanks(18), 19},      {30, 8, "\n" + Blanks(7), 8}, {19, 19, "", 19},
+      {1, 0, "", 1},                {5, 0, "\n", 1},              {1, -7, "", 1},
+      {1, 1, "", 1},                {1, 80, Blanks(79), 80},      {1, 81, "", 1},
+      {3, 81, "\n", 1},             {1, 85, Blanks(4), 5},        {1, 160, Blanks(79), 80},
+      {10, 90, "", 10},             {81, 80, "\n" + Blanks(79), 80}, {80, 80, "", 80},
+  };
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE("TAB(" + std::to_string(c.n) + ") at column " + std::to_string(c.column));
+    Screen screen(-1);
+    screen.PrintText(Xs(c.column - 1));
+    screen.PrintTab(c.n);
+    EXPECT_EQ(screen.Text(), Xs(c.column - 1) + c.written);
+    EXPECT_EQ(screen.Column(), c.columnAfter);
+  }
+}
+
+TEST(ScreenItems, EightyColumns) {
+  CheckScreenCases({
+      {"exactly 80 characters then a line end give no empty line",
+       [](Device& d) { d.WriteRaw(Xs(80)); d.EndLine(); }, Xs(80) + "\n", 1},
+      {"the 81st character first moves to a new line",
+       [](Device& d) { d.WriteRaw(Xs(80) + "y"); }, Xs(80) + "\ny", 2},
+      {"a long raw text keeps wrapping",
+       [](Device& d) { d.WriteRaw(std::string(170, 'y')); },
+       std::string(80, 'y') + "\n" + std::string(80, 'y') + "\n" + std::string(10, 'y'), 11},
+      {"an empty line is a line end at column 1",
+       [](Device& d) { d.EndLine(); d.EndLine(); }, "\n\n", 1},
+  });
+}
+
+// A directory of its own for files the printer writes, removed at the end.
+class PrinterFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "heliovel-printer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(PrinterFiles, BytesAndColumn) {
+  const std::string ff = heliovel::CharText(12);
+  const DeviceCase cases[] = {
+      {"79 characters then a line end", [](Device& d) { d.PrintText(Xs(79)); d.EndLine(); }, Xs(79) + "\r\n", 1},
+      {"the 80th character sends a line end at once, so the line end after it leaves an empty line",
+       [](Device& d) { d.PrintText(Xs(80)); d.EndLine(); }, Xs(80) + "\r\n\r\n", 1},
+      {"an item of 85 at column 1", [](Device& d) { d.PrintText(std::string(85, 'y')); },
+       std::string(80, 'y') + "\r\n" + std::string(5, 'y'), 6},
+      {"form feed leaves the column", [&](Device& d) { d.PrintText("AB"); d.PrintText(ff); d.PrintText("C"); },
+       "AB\fC", 4},
+      {"line feed leaves the column", [](Device& d) { d.PrintText("AB\nC"); }, "AB\nC", 4},
+      {"backspace takes one off, not below 1", [](Device& d) { d.PrintText("AB\b"); d.PrintText("\b\b\b"); },
+       "AB\b\b\b\b", 1},
+      {"control characters do not count towards the 80",
+       [&](Device& d) { d.PrintText(Xs(79)); d.PrintText(ff); d.PrintText("y"); }, Xs(79) + "\fy\r\n", 1},
+      {"a form feed after a full line", [&](Device& d) { d.PrintText(Xs(80)); d.PrintText(ff); },
+       Xs(80) + "\r\n\f", 1},
+      {"fit rule on the printer's own column",
+       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(12345); }, Xs(74) + "\r\n 12345 ", 8},
+      {"TAB back ends the line with CR LF", [](Device& d) { d.PrintText(Xs(29)); d.PrintTab(8); },
+       Xs(29) + "\r\n" + Blanks(7), 8},
+      {"a row written in two groups",
+       [](Device& d) {
+         d.PrintText("A");
+         d.PrintTab(10);
+         d.PrintNumber(1.5);
+         d.PrintTab(20);
+         d.PrintNumber(0.983, Precision::kSingle);
+         d.EndLine();
+       },
+       "A" + Blanks(8) + " 1.5 " + Blanks(5) + " .983 \r\n", 1},
+  };
+  for (const DeviceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("lpt.prn");
+    {
+      Printer printer(path);
+      c.write(printer);
+      EXPECT_EQ(printer.Column(), c.column);
+      printer.Close();
+    }
+    EXPECT_EQ(Bytes(path), c.expected);
+  }
+}
+
+TEST_F(PrinterFiles, OpenedOnlyByTheFirstCharacter) {
+  const std::string path = Path("never.prn");
+  Printer printer(path);
+  printer.PrintText("");
+  EXPECT_FALSE(printer.IsOpen());
+  printer.Close();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  printer.PrintText("A");
+  EXPECT_TRUE(printer.IsOpen());
+}
+
+// Writes one line to a printer target and closes it; gives the failure's message, or
+// nothing when the printer worked.
+std::optional<std::string> PrintOneLine(const std::string& target) {
+  try {
+    Printer printer(target);
+    printer.PrintText("HELIOVEL");
+    printer.EndLine();
+    printer.Close();
+  } catch (const PrinterFailure& failure) {
+    return failure.message;
+  }
+  return std::nullopt;
+}
+
+TEST_F(PrinterFiles, Failures) {
+  // A spooler that exits at once closes the pipe: the write must fail, not kill the tests.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &saved);
+  const struct {
+    std::string target;
+    const char* message;
+  } cases[] = {
+      {dir_.string(), "Device unavailable"},
+      {Path("no-such-dir/lpt.prn"), "Device unavailable"},
+      {"", "Device unavailable"},
+      {"/dev/full", "Out of paper"},
+      {"|heliovel-no-such-spooler", "Device unavailable"},
+      {"|", "Device unavailable"},
+      {"|false", "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target \"" + c.target + "\"");
+    EXPECT_EQ(PrintOneLine(c.target).value_or("(printed)"), c.message);
+  }
+  sigaction(SIGPIPE, &saved, nullptr);
+}
+
+TEST_F(PrinterFiles, SpoolerReadsTheBytes) {
+  const std::string path = Path("spooled.prn");
+  EXPECT_EQ(PrintOneLine("|dd of=" + path + " status=none").value_or("(printed)"), "(printed)");
+  EXPECT_EQ(Bytes(path), "HELIOVEL\r\n");
+}
+
+// A console whose answers come from input, with whatever the program wrote before the prompt.
+std::unique_ptr<Console> ConsoleWith(std::string input) {
+  return std::make_unique<Console>(std::make_unique<heliovel::StringLineReader>(std::move(input)), "/dev/null");
+}
+
+TEST(ConsoleAnswers, Number) {
+  const struct {
+    const char* what;
+    std::string before;
+    const char* prompt;
+    std::string input;
+    double value;
+    std::string screen;
+  } cases[] = {
+      {"a readable answer", "", "Day", "12\n", 12, "Day? \n"},
+      {"an empty answer", "", "Day", "\n", 0, "Day? \n"},
+      {"an empty prompt writes only the input mark", "", "", "3\n", 3, "? \n"},
+      {"a line ended by CR LF", "", "Day", "12\r\n", 12, "Day? \n"},
+      {"the last line needs no line end", "", "Day", "12", 12, "Day? \n"},
+      {"unreadable, then readable", "", "Day", "abc\n5\n", 5, "Day? \n\nRedo from start\nDay? \n"},
+      {"overflow", "", "Day", "1D+309\n7\n", 7, "Day? \n\nOverflow\nRedo from start\nDay? \n"},
+      {"only the prompt is repeated", " 46 ", "Latitude", "1,2\n47\n", 47,
+       " 46 Latitude? \n\nRedo from start\nLatitude? \n"},
+      {"the prompt has no fit rule; the screen wraps it", Xs(74), "Latitude", "1\n", 1, Xs(74) + "Latitu\nde? \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto console = ConsoleWith(c.input);
+    console->screen().WriteRaw(c.before);
+    EXPECT_EQ(console->AskNumber(c.prompt), c.value);
+    EXPECT_EQ(console->screen().Text(), c.screen);
+    EXPECT_EQ(console->screen().Column(), 1);
+  }
+}
+
+TEST(ConsoleAnswers, Text) {
+  const struct {
+    std::string input;
+    std::string text;
+    std::string screen;
+  } cases[] = {
+      {"Y\n", "Y", "Hardcopy? \n"},
+      {"\n", "", "Hardcopy? \n"},
+      {"Yes, please\n\"Yes, please\"\n", "Yes, please", "Hardcopy? \n\nRedo from start\nHardcopy? \n"},
+      {"\"a\" b\n\"\"\n", "", "Hardcopy? \n\nRedo from start\nHardcopy? \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("input \"" + c.input + "\"");
+    auto console = ConsoleWith(c.input);
+    EXPECT_EQ(console->AskText("Hardcopy"), c.text);
+    EXPECT_EQ(console->screen().Text(), c.screen);
+  }
+}
+
+TEST(ConsoleAnswers, EndOfInputEndsTheQuestion) {
+  auto console = ConsoleWith("");
+  EXPECT_THROW(console->AskNumber("Day"), heliovel::InputEnded);
+  EXPECT_EQ(console->screen().Text(), "Day? ");
+
+  console = ConsoleWith("x\n1E\n");
+  EXPECT_THROW(console->AskNumber("Month"), heliovel::InputEnded);
+  EXPECT_EQ(console->screen().Text(), "Month? \n\nRedo from start\nMonth? \n\nRedo from start\nMonth? ");
+
+  console = ConsoleWith("Yes, please\n");
+  EXPECT_THROW(console->AskText("Hardcopy"), heliovel::InputEnded);
+
+  // Answers are taken one line per question.
+  console = ConsoleWith("1\n2\n");
+  EXPECT_EQ(console->AskNumber("A"), 1);
+  EXPECT_EQ(console->AskNumber("B"), 2);
+  EXPECT_THROW(console->AskNumber("C"), heliovel::InputEnded);
+}
+
+TEST(TextFunctions, LeftAndMid) {
+  EXPECT_EQ(heliovel::LeftText("ABCDE", 0), "");
+  EXPECT_EQ(heliovel::LeftText("ABCDE", 3), "ABC");
+  EXPECT_EQ(heliovel::LeftText("ABCDE", 5), "ABCDE");
+  EXPECT_EQ(heliovel::LeftText("ABCDE", 9), "ABCDE");
+  EXPECT_EQ(heliovel::LeftText(" .9833001", 5), " .983");
+  EXPECT_EQ(heliovel::MidText("ABCDE", 1, 2), "AB");
+  EXPECT_EQ(heliovel::MidText("ABCDE", 4, 10), "DE");
+  EXPECT_EQ(heliovel::MidText("ABCDE", 5, 1), "E");
+  EXPECT_EQ(heliovel::MidText("ABCDE", 6, 1), "");
+  EXPECT_EQ(heliovel::MidText("ABCDE", 2, 0), "");
+  EXPECT_EQ(heliovel::MidText("", 1, 1), "");
+  EXPECT_THROW(heliovel::MidText("ABCDE", 0, 1), std::logic_error);
+  EXPECT_THROW(heliovel::MidText("ABCDE", 1, -1), std::logic_error);
+}
+
+TEST(TextFunctions, CharText) {
+  EXPECT_EQ(heliovel::CharText(12), "\f");
+  EXPECT_EQ(heliovel::CharText(65), "A");
+  EXPECT_EQ(heliovel::CharText(0), std::string(1, '\0'));
+  EXPECT_EQ(heliovel::CharText(255), "\xff");
+}
+
+TEST(TextFunctions, SystemDateFromTheEnvironment) {
+  const char* old = std::getenv("SOURCE_DATE_EPOCH");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  const struct {
+    const char* epoch;
+    const char* date;
+  } cases[] = {
+      {"1797940800", "12-22-2026"},
+      {"865555199", "06-05-1997"},  // the last second of the day in UTC
+      {"0", "01-01-1970"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.epoch);
+    setenv("SOURCE_DATE_EPOCH", c.epoch, 1);
+    EXPECT_EQ(heliovel::SystemDateText(), c.date);
+  }
+  // Without a usable value it is today's date, still as MM-DD-YYYY.
+  setenv("SOURCE_DATE_EPOCH", "soon", 1);
+  const std::string today = heliovel::SystemDateText();
+  ASSERT_EQ(today.size(), 10u);
+  EXPECT_EQ(today[2], '-');
+  EXPECT_EQ(today[5], '-');
+  if (saved) {
+    setenv("SOURCE_DATE_EPOCH", saved->c_str(), 1);
+  } else {
+    unsetenv("SOURCE_DATE_EPOCH");
+  }
+}
+
+TEST(TextFunctions, DateTextKeepsLeadingZeros) {
+  std::tm date{};
+  date.tm_year = 1997 - 1900;
+  date.tm_mon = 5;
+  date.tm_mday = 5;
+  EXPECT_EQ(heliovel::DateText(date), "06-05-1997");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""The true-sky column against astropy, for several sites and printed rows.
+
+Usage: compare_with_astropy.py PATH/TO/truesky_probe
+
+Where the expected values come from: astropy (Debian's python3-astropy), computed here at run
+time, with no download:
+  - the Sun and the Earth: get_body_barycentric with astropy's 'builtin' ephemeris, at
+    astropy's own TDB of the instant; the Sun's geocentric vector is Sun minus Earth;
+  - the observer: EarthLocation.from_geodetic(..., ellipsoid='WGS84').get_gcrs_posvel, that is
+    astropy's ITRS -> CIRS -> GCRS chain;
+  - the row's UTC instant: Python's own calendar arithmetic of the zone clock (UTC = zone time +
+    meridian / 15 h), checked against the probe's.
+The definitions are the program's: geometric distances (no light time, no aberration), UT1 =
+UTC, TT = UTC + the program's Delta T (handed to astropy, which would otherwise count leap
+seconds), polar motion 0. astropy's builtin ephemeris is the same series as the program's
+(ERFA's epv00), so this checks the time scales, the site, the frames, the signs and the units,
+not the series itself.
+
+Each figure is the growth of the distance over the printed hour, km/h; the two must agree to
+within 0.05 km/h. The probe's run and astropy's work are timed, and any attempt at a network
+connection fails the test. Exit 77 (skip) when astropy is missing.
+"""
+
+import datetime
+import os
+import socket
+import subprocess
+import sys
+import time
+import warnings
+
+TOLERANCE_KMH = 0.05
+
+# Sites (latitude, longitude west, elevation feet) and rows (year, month, day, zone hour).
+SITES = [(46, 124, 0), (40.7, 74, 33), (60, 10, 1000), (10, 250, 0)]
+ROWS = [(1995, 1, 4, 0), (1995, 7, 4, 12), (2026, 12, 22, 6), (1850, 3, 1, 18), (2099, 9, 30, 21)]
+
+
+def standard_meridian(longitude_west):
+    """The nearest multiple of 15 degrees, halves up, as the program's calendar step takes it."""
+    return int((longitude_west / 15 + 0.5) // 1) * 15
+
+
+# The rows inside the program's summer window (its week's Sunday past day 113 and before 298).
+SUMMER_ROWS = {(1995, 7, 4, 12), (2099, 9, 30, 21)}
+
+network_attempts = []
+
+
+def refuse_network(*args, **kwargs):
+    network_attempts.append(args)
+    raise OSError("truesky test: no network allowed")
+
+
+# Any connection attempt is refused and remembered, before astropy is imported.
+socket.socket.connect = refuse_network
+socket.socket.connect_ex = refuse_network
+socket.create_connection = refuse_network
+socket.getaddrinfo = refuse_network
+
+
+def expected_utc_jd(year, month, day, hour, meridian_west):
+    utc = datetime.datetime(year, month, day) + datetime.timedelta(hours=hour + meridian_west / 15)
+    since_j2000 = utc - datetime.datetime(2000, 1, 1, 12)
+    return 2451545.0 + since_j2000.days + since_j2000.seconds / 86400.0
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    probe = sys.argv[1]
+
+    try:
+        import numpy as np
+        from astropy import units as u
+        from astropy.coordinates import EarthLocation, get_body_barycentric
+        from astropy.coordinates.builtin_frames import intermediate_rotation_transforms
+        from astropy.time import Time
+        from astropy.utils import iers
+    except ImportError as error:
+        print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
+              "Debian: apt-get install python3-astropy")
+        return 77
+
+    iers.conf.auto_download = False
+    iers.conf.iers_degraded_accuracy = "ignore"
+    # Polar motion 0, as in the program (astropy would read it from its IERS-B table).
+    intermediate_rotation_transforms.get_polar_motion = lambda t: (np.zeros(t.shape), np.zeros(t.shape))
+    # Dates outside 1900-2100 and outside the leap-second table only warn.
+    warnings.simplefilter("ignore")
+
+    cases = [(site, row) for site in SITES for row in ROWS]
+    probe_input = "".join("%r %r %r %d %d %d %d\n" % (site + row) for site, row in cases)
+    started = time.monotonic()
+    result = subprocess.run([probe], input=probe_input, capture_output=True, text=True, check=True)
+    probe_seconds = time.monotonic() - started
+    lines = result.stdout.split("\n")[:-1]
+    if len(lines) != len(cases):
+        print(f"FAIL: the probe gave {len(lines)} lines for {len(cases)} rows")
+        return 1
+
+    def astropy_time(utc_jd, delta_t):
+        """A Time whose TT is utc_jd + delta_t and whose UT1 is utc_jd."""
+        tt = Time(utc_jd, delta_t / 86400.0, format="jd", scale="tt")
+        utc = tt.utc
+        t = Time(utc.jd1, utc.jd2, format="jd", scale="utc")
+        t.delta_ut1_utc = ((utc_jd - utc.jd1) - utc.jd2) * 86400.0
+        assert abs((t.tt.jd1 - utc_jd) + t.tt.jd2 - delta_t / 86400.0) < 1e-11
+        assert abs((t.ut1.jd1 - utc_jd) + t.ut1.jd2) < 1e-11
+        return t
+
+    def distances_km(location, t):
+        sun = get_body_barycentric("sun", t, ephemeris="builtin")
+        earth = get_body_barycentric("earth", t, ephemeris="builtin")
+        geocentric = (sun - earth).xyz.to_value(u.km)
+        observer, _ = location.get_gcrs_posvel(t)
+        topocentric = geocentric - observer.xyz.to_value(u.km)
+        return np.sqrt(np.sum(topocentric ** 2)), np.sqrt(np.sum(geocentric ** 2))
+
+    failures = 0
+    worst = 0.0
+    started = time.monotonic()
+    print("site (lat, lon W, ft)   row (zone clock)     program topo/geo km/h    astropy topo/geo km/h")
+    for (site, row), line in zip(cases, lines):
+        meridian, utc_jd, delta_t, topo, geo = (float(x) for x in line.split())
+        year, month, day, hour = row
+        want_meridian = standard_meridian(site[1]) - (15 if row in SUMMER_ROWS else 0)
+        want_utc = expected_utc_jd(year, month, day, hour, want_meridian)
+        if abs(meridian - want_meridian) > 1e-9 or abs(utc_jd - want_utc) > 1e-8:
+            print(f"FAIL {site} {row}: zone meridian {meridian} (want {want_meridian}), "
+                  f"UTC JD {utc_jd!r} (want {want_utc!r})")
+            failures += 1
+            continue
+        location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
+                                               height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
+        topo_now, geo_now = distances_km(location, astropy_time(utc_jd, delta_t))
+        topo_later, geo_later = distances_km(location, astropy_time(utc_jd + 1.0 / 24, delta_t))
+        want_topo = topo_later - topo_now
+        want_geo = geo_later - geo_now
+        error = max(abs(topo - want_topo), abs(geo - want_geo))
+        worst = max(worst, error)
+        verdict = "ok" if error <= TOLERANCE_KMH else "FAIL"
+        failures += verdict != "ok"
+        print(f"{str(site):22} {year:04d}-{month:02d}-{day:02d} {hour:02d}:00  "
+              f"{topo:11.4f} {geo:10.4f}   {want_topo:11.4f} {want_geo:10.4f}  {verdict}")
+    astropy_seconds = time.monotonic() - started
+
+    print(f"largest difference {worst:.6f} km/h (allowed {TOLERANCE_KMH}); "
+          f"probe {probe_seconds:.2f} s for {len(cases)} rows, astropy {astropy_seconds:.2f} s")
+    if network_attempts:
+        print(f"FAIL: {len(network_attempts)} attempt(s) to use the network")
+        failures += 1
+    if failures:
+        print(f"FAIL: {failures} row(s)")
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,351 @@
+"""Shared helpers for the end-to-end runs of the real heliovel program.
+
+Every script is run as  python3 SCRIPT.py PROGRAM DATA_DIR [key=value ...] [unittest args]
+where PROGRAM is the built heliovel and DATA_DIR holds the reference transcripts.
+"""
+import fcntl
+import os
+import re
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+# The run date of the reference printout, 12-22-2026, as seconds since 1970.
+RUN_DATE_EPOCH = "1797940800"
+RUN_DATE_LINE = b"Program Run Date: 12-22-2026"
+# How long any single run may take before it counts as hung (seconds).
+TIMEOUT = 20.0
+
+PROGRAM = None
+DATA_DIR = None
+OPTIONS = {}
+
+# The line printed after each hour's answer; a hardcopy row follows each one.
+ANSWER_LINE = b"Solar time, earth tilt, and Lat. Long. = "
+# A printer row: month, day, year, hour, then the figures.
+ROW_RE = re.compile(rb"[A-Z]{3} \S+ +\S+ +\d\d:\d\d ")
+
+
+def main():
+    """Takes PROGRAM DATA_DIR [key=value ...] from the command line, runs the unittest cases
+    of the calling script and exits with their status."""
+    global PROGRAM, DATA_DIR
+    if len(sys.argv) < 3:
+        sys.exit("usage: %s PROGRAM DATA_DIR [key=value ...]" % sys.argv[0])
+    PROGRAM = os.path.abspath(sys.argv[1])
+    DATA_DIR = os.path.abspath(sys.argv[2])
+    rest = []
+    for arg in sys.argv[3:]:
+        if "=" in arg and not arg.startswith("-"):
+            key, value = arg.split("=", 1)
+            OPTIONS[key] = value
+        else:
+            rest.append(arg)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+def data(name):
+    """Gives the bytes of a reference file from the data folder."""
+    with open(os.path.join(DATA_DIR, name), "rb") as f:
+        return f.read()
+
+
+def clean_env(**changes):
+    """Gives the environment for a run: none of the variables that steer the printer or the
+    editor from outside, the reference run date, and then `changes` (None removes a name)."""
+    env = dict(os.environ)
+    for name in ("HELIOVEL_PRINTER", "HELIOVEL_NO_READLINE", "LPDEST", "PRINTER", "CUPS_SERVER"):
+        env.pop(name, None)
+    env["SOURCE_DATE_EPOCH"] = RUN_DATE_EPOCH
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+def run_piped(args=(), stdin=b"", env=None, cwd=None, timeout=TIMEOUT):
+    """Runs the program with stdin from bytes and stdout/stderr captured; gives the
+    CompletedProcess (bytes)."""
+    return subprocess.run([PROGRAM, *args], input=stdin, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, env=env or clean_env(), cwd=cwd,
+                          timeout=timeout)
+
+
+# ---- comparing with the reference transcripts ----
+
+def without_title_line(screen):
+    """Gives the screen transcript's lines (split at \\n) without line 16, the title line of
+    the second start-up page, which is our own wording."""
+    lines = screen.split(b"\n")
+    if len(lines) >= 16:
+        del lines[15]
+    return lines
+
+
+def without_credit(printout):
+    """Gives the printer bytes' lines (split at CR LF) with whatever follows the run date on
+    the second header line of each page cut off (our credit text)."""
+    lines = printout.split(b"\r\n")
+    return [RUN_DATE_LINE if l.startswith(RUN_DATE_LINE) else l for l in lines]
+
+
+def first_difference(got, want):
+    """Gives a short text naming the first line where two line lists differ."""
+    for i, (g, w) in enumerate(zip(got, want)):
+        if g != w:
+            return "line %d differs:\n  got:  %r\n  want: %r" % (i + 1, g, w)
+    if len(got) != len(want):
+        n = min(len(got), len(want))
+        extra = got[n:n + 3] if len(got) > len(want) else want[n:n + 3]
+        return "%d lines, want %d; first lines beyond the shorter: %r" % (len(got), len(want), extra)
+    return "equal"
+
+
+def assert_screen(tc, got, want):
+    """Fails tc unless two screen transcripts agree apart from line 16."""
+    g, w = without_title_line(got), without_title_line(want)
+    if g != w:
+        tc.fail("screen transcript: " + first_difference(g, w))
+
+
+def assert_screen_prefix(tc, got, want):
+    """Fails tc unless the screen transcript got is the start of want (line 16 aside)."""
+    g, w = without_title_line(got), without_title_line(want)
+    if b"\n".join(w).startswith(b"\n".join(g)):
+        return
+    last = len(g) - 1
+    tc.fail("screen is not the start of the reference: " +
+            first_difference(g[:last], w[:last]) +
+            ("\n  last line got:  %r\n  reference has: %r" % (g[last], w[last] if last < len(w) else None)))
+
+
+def assert_printout(tc, got, want):
+    """Fails tc unless two printer outputs agree byte for byte apart from the credit."""
+    g, w = without_credit(got), without_credit(want)
+    if g != w:
+        tc.fail("printer output: " + first_difference(g, w))
+
+
+def count_rows(printout):
+    """Gives the number of table rows in printer bytes."""
+    return sum(1 for l in printout.split(b"\r\n") if ROW_RE.match(l))
+
+
+def printout_prefix(printout, rows):
+    """Gives the bytes a printer holds after its first `rows` rows: the reference cut after
+    that row, and after the page's form feed line when the row ends a page."""
+    if rows == 0:
+        return b""
+    pos = 0
+    seen = 0
+    while seen < rows:
+        end = printout.index(b"\r\n", pos) + 2
+        if ROW_RE.match(printout[pos:end]):
+            seen += 1
+        pos = end
+    if rows % 48 == 0 and printout.startswith(b"\x0c\r\n", pos):
+        pos += 3
+    return printout[:pos]
+
+
+def first_pass_screen(screen):
+    """Gives the reference screen up to the end of the first hour pass (its answer line)."""
+    start = screen.index(ANSWER_LINE)
+    return screen[:screen.index(b"\n", start) + 1]
+
+
+def answer_lines(screen):
+    """Gives the number of complete hourly answer lines on a screen transcript."""
+    return sum(1 for l in screen.split(b"\n")[:-1] if l.startswith(ANSWER_LINE))
+
+
+# ---- a piped run that is steered while it runs ----
+
+class PipedRun:
+    """The program with stdin, stdout and stderr on pipes; stdin stays open until close_input
+    so that the program waits at a prompt once the answers are used up."""
+
+    def __init__(self, args=(), answers=b"", env=None, cwd=None):
+        self.proc = subprocess.Popen([PROGRAM, *args], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=env or clean_env(), cwd=cwd)
+        self.out = bytearray()
+        if answers:
+            self.proc.stdin.write(answers)
+            self.proc.stdin.flush()
+
+    def read_until_end_is(self, tail, timeout=TIMEOUT):
+        """Reads the screen until it ends with tail (the program waits there); fails with an
+        AssertionError after timeout seconds."""
+        deadline = time.monotonic() + timeout
+        fd = self.proc.stdout.fileno()
+        while not self.out.endswith(tail):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError("screen does not end with %r; its end: %r" % (tail, bytes(self.out[-300:])))
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    raise AssertionError("screen ended before %r; its end: %r" % (tail, bytes(self.out[-300:])))
+                self.out += chunk
+
+    def finish(self, timeout=TIMEOUT):
+        """Reads the rest of stdout until the program closes it, then waits for its end; gives
+        (status, stdout, stderr). Stdin is closed only after that, so the end of input can't
+        overtake a signal sent just before."""
+        deadline = time.monotonic() + timeout
+        fd = self.proc.stdout.fileno()
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError("the program did not end; its screen ends: %r" % bytes(self.out[-300:]))
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    break
+                self.out += chunk
+        status = self.proc.wait(timeout=max(deadline - time.monotonic(), 1))
+        err = self.proc.stderr.read()
+        self.proc.stdin.close()
+        return status, bytes(self.out), err
+
+    def kill(self):
+        """Ends a run that a failed check left behind."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        for pipe in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
+            pipe.close()
+
+
+# ---- a run at a pseudo-terminal ----
+
+ESCAPE_RE = re.compile(rb"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07|\x1b[=>()78][0-9A-B]?")
+
+
+def strip_escapes(text):
+    """Gives terminal output without its control sequences (cursor moves, modes)."""
+    return ESCAPE_RE.sub(b"", text)
+
+
+def _take_terminal():
+    # Runs in the child after setsid(): the pty on fd 0 becomes its controlling terminal, so
+    # that Ctrl+C typed there sends SIGINT to it.
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+class PtyRun:
+    """The program in a new session with a pseudo-terminal as its stdin, stdout, stderr and
+    controlling terminal (80 by 25). The slave side stays open here as well, so its settings
+    can be read before and after the run."""
+
+    def __init__(self, args=(), env=None, cwd=None):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.settings_before = termios.tcgetattr(self.slave)
+        self.proc = subprocess.Popen([PROGRAM, *args], stdin=self.slave, stdout=self.slave,
+                                     stderr=self.slave, start_new_session=True,
+                                     preexec_fn=_take_terminal, env=env or terminal_env(), cwd=cwd)
+        self.out = bytearray()
+        self.pos = 0  # where the next expect starts looking
+
+    def settings(self):
+        """Gives the terminal's termios settings as they are now."""
+        return termios.tcgetattr(self.slave)
+
+    def _read(self, timeout):
+        """Reads what the terminal shows within timeout seconds; gives False when nothing."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            chunk = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.out += chunk
+        return bool(chunk)
+
+    def expect(self, text, timeout=TIMEOUT):
+        """Reads until text shows after the previous match; gives the output up to its end."""
+        deadline = time.monotonic() + timeout
+        while True:
+            i = self.out.find(text, self.pos)
+            if i >= 0:
+                self.pos = i + len(text)
+                return bytes(self.out[:self.pos])
+            left = deadline - time.monotonic()
+            ended = self.proc.poll() is not None
+            if left <= 0 or (not self._read(min(left, 0.2)) and ended and not self._read(0.05)):
+                raise AssertionError("no %r at the terminal (status %r); the output ends: %r"
+                                     % (text, self.proc.poll(), bytes(self.out[-400:])))
+
+    def send(self, keys):
+        """Types keys (bytes) at the terminal."""
+        os.write(self.master, keys)
+
+    def wait_for_key_wait(self, timeout=TIMEOUT):
+        """Waits until the program has put the terminal into its one-key mode (no line
+        editing, no echo, no signals from keys), so a key typed now is not flushed away."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lflag = self.settings()[3]
+            if not lflag & (termios.ICANON | termios.ECHO | termios.ISIG):
+                return
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise AssertionError("the terminal never went into one-key mode (status %r); output ends: %r"
+                                     % (self.proc.poll(), bytes(self.out[-400:])))
+            self._read(0.01)
+
+    def still_running_after(self, seconds):
+        """Reads output for the given time; gives True when the program has not ended."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self._read(0.02)
+        return self.proc.poll() is None
+
+    def finish(self, timeout=TIMEOUT):
+        """Reads output until the program ends; gives its exit status."""
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None:
+            if time.monotonic() > deadline:
+                self.proc.kill()
+                self.proc.wait()
+                raise AssertionError("the program did not end; output ends: %r" % bytes(self.out[-400:]))
+            self._read(0.05)
+        while self._read(0.05):
+            pass
+        return self.proc.returncode
+
+    def close(self):
+        """Ends the run if it is still going and closes both sides of the terminal."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+
+def terminal_env(**changes):
+    """Gives the environment for a run at the pseudo-terminal: a known terminal type and no
+    personal line-editor settings."""
+    return clean_env(TERM="xterm", INPUTRC="/dev/null", HOME=tempfile.gettempdir(), LC_ALL="C",
+                     **changes)
+
+
+def describe_settings(before, after):
+    """Gives a text naming which termios fields differ."""
+    names = ["iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc"]
+    return ", ".join("%s %r -> %r" % (n, b, a) for n, b, a in zip(names, before, after) if b != a)
+

@@ -1,0 +1,95 @@
+"""The other ways a piped run ends: SIGINT, SIGTERM and SIGHUP taken like the break key, and
+a screen output that goes away or can't be written."""
+import os
+import signal
+import subprocess
+import tempfile
+import unittest
+
+import e2e_common as e
+
+
+class Signals(unittest.TestCase):
+    """At the day-28 prompt of the reference hardcopy run, with stdin still open."""
+
+    def setUp(self):
+        self.answers = e.data("first-run-hardcopy.answers")
+        self.screen = e.data("first-run.screen")
+        self.printout = e.data("first-run-hardcopy.prn")
+        self.dir = tempfile.TemporaryDirectory()
+        self.target = os.path.join(self.dir.name, "printer.out")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_signal_at_a_prompt_ends_like_the_break(self):
+        # The mark at the cursor after the prompt, the printer closed with all 648 rows, status 0.
+        prompt = b" 28   DAY? "
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal.Signals(sig).name):
+                run = e.PipedRun(["--printer", self.target], self.answers)
+                try:
+                    run.read_until_end_is(prompt)
+                    run.proc.send_signal(sig)
+                    status, out, err = run.finish()
+                finally:
+                    run.kill()
+                self.assertEqual(status, 0)
+                self.assertEqual(err, b"")
+                # The reference ends the prompt's line at the end of input; here the mark follows.
+                e.assert_screen(self, out, self.screen[:-1] + b"*Break*")
+                with open(self.target, "rb") as f:
+                    e.assert_printout(self, f.read(), self.printout)
+
+
+class ScreenOutput(unittest.TestCase):
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.target = os.path.join(self.dir.name, "printer.out")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_into_head(self, args, answers):
+        """Runs the program with its screen piped into `head -c 100`; gives (status, stderr,
+        what head passed on)."""
+        prog = subprocess.Popen([e.PROGRAM, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=e.clean_env())
+        head = subprocess.Popen(["head", "-c", "100"], stdin=prog.stdout, stdout=subprocess.PIPE)
+        prog.stdout.close()
+        try:
+            shown, _ = head.communicate(timeout=e.TIMEOUT)
+            _, err = prog.communicate(answers, timeout=e.TIMEOUT)
+        finally:
+            for p in (prog, head):
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+        return prog.returncode, err, shown
+
+    def test_screen_that_goes_away_ends_quietly(self):
+        status, err, shown = self.run_into_head([], e.data("first-run.answers"))
+        self.assertEqual((status, err), (0, b""))
+        self.assertEqual(shown, e.data("first-run.screen")[:100])
+
+    def test_screen_that_goes_away_closes_the_printer_after_whole_rows(self):
+        printout = e.data("first-run-hardcopy.prn")
+        status, err, _ = self.run_into_head(["--printer", self.target], e.data("first-run-hardcopy.answers"))
+        self.assertEqual((status, err), (0, b""))
+        got = b""
+        if os.path.exists(self.target):
+            with open(self.target, "rb") as f:
+                got = f.read()
+        e.assert_printout(self, got, e.printout_prefix(printout, e.count_rows(got)))
+
+    def test_screen_that_cannot_be_written(self):
+        with open("/dev/full", "wb") as full:
+            run = subprocess.run([e.PROGRAM], input=e.data("first-run.answers"), stdout=full,
+                                 stderr=subprocess.PIPE, env=e.clean_env(), timeout=e.TIMEOUT)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stderr, b"heliovel: screen output failed: No space left on device\n")
+
+
+if __name__ == "__main__":
+    e.main()

@@ -42,8 +42,11 @@ std::string Console::ReadAnswerLine(std::string_view prompt) {
     screen_.Flush();
     status = reader_->ReadLine(line_, {});
   }
-  if (status == ReadStatus::kInterrupted) BreakCheck();
-  if (status != ReadStatus::kLine) throw InputEnded{};
+  // A break that came just before the end of the input still counts as the break.
+  if (status != ReadStatus::kLine) {
+    BreakCheck();
+    throw InputEnded{};
+  }
   if (reader_->EchoesLineEnd()) {
     screen_.NoteLineEndShown();  // the terminal already moved to the next line
   } else {

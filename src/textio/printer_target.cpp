@@ -61,6 +61,9 @@ void PrinterConnection::Open(const std::string& target) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+    // The spooler's own chatter ("request id is ...") would land in the middle of the screen;
+    // its error messages still reach standard error.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     // The spooler takes the default signal handling and none of the program's blocked signals.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);

@@ -4,7 +4,6 @@ socket, with one queue that writes each job's bytes unchanged into a file.
 
 Exits 77 (skipped) only when cupsd is not installed or does not start."""
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -184,10 +183,8 @@ class DefaultSpooler(unittest.TestCase):
         run = e.run_piped(stdin=e.data("first-run-hardcopy.answers"), env=s.env)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stderr, b"")
-        # lp's own report of the queued job reaches the screen it shares with the program
-        # (at the cursor, when the printer is closed); the rest is the reference screen.
-        lp_report = re.compile(rb"request id is %s-\d+ \(0 file\(s\)\)\n" % QUEUE.encode())
-        screen = lp_report.sub(b"", run.stdout, count=1)
+        # lp's report of the queued job goes to /dev/null, not onto the screen.
+        screen = run.stdout
         e.assert_screen(self, screen, e.data("first-run.screen"))
 
         deadline = time.monotonic() + 20

@@ -45,17 +45,23 @@ Screen::~Screen() {
 }
 
 void Screen::WriteChars(std::string_view chars) {
-  while (!chars.empty()) {
-    if (column_ > kDeviceWidth) {
-      buffer_.push_back('\n');
-      lineStart_ = buffer_.size();
-      column_ = 1;
+  // Nearly every item fits on its line: one append, no wrap to check character by character.
+  if (static_cast<int>(chars.size()) <= kDeviceWidth + 1 - column_) {
+    buffer_.append(chars.data(), chars.size());
+    column_ += static_cast<int>(chars.size());
+  } else {
+    while (!chars.empty()) {
+      if (column_ > kDeviceWidth) {
+        buffer_.push_back('\n');
+        lineStart_ = buffer_.size();
+        column_ = 1;
+      }
+      const std::size_t room = static_cast<std::size_t>(kDeviceWidth + 1 - column_);
+      const std::size_t k = chars.size() < room ? chars.size() : room;
+      buffer_.append(chars.data(), k);
+      column_ += static_cast<int>(k);
+      chars.remove_prefix(k);
     }
-    const std::size_t room = static_cast<std::size_t>(kDeviceWidth + 1 - column_);
-    const std::size_t k = chars.size() < room ? chars.size() : room;
-    buffer_.append(chars.data(), k);
-    column_ += static_cast<int>(k);
-    chars.remove_prefix(k);
   }
   if (fd_ >= 0 && buffer_.size() >= kFlushSize) Flush();
 }
@@ -140,7 +146,22 @@ void Printer::Put(char c) {
 }
 
 void Printer::WriteChars(std::string_view chars) {
-  for (char c : chars) Put(c);
+  while (!chars.empty()) {
+    // Printable characters short of the 80th column only advance it: they go in one piece.
+    // The 80th character and control characters take Put's character rules.
+    std::size_t run = 0;
+    const std::size_t room = column_ < kDeviceWidth ? static_cast<std::size_t>(kDeviceWidth - column_) : 0;
+    while (run < chars.size() && run < room && static_cast<unsigned char>(chars[run]) >= 32) ++run;
+    if (run == 0) {
+      Put(chars.front());
+      chars.remove_prefix(1);
+      continue;
+    }
+    if (!connection_.IsOpen()) connection_.Open(target_);
+    buffer_.append(chars.data(), run);
+    column_ += static_cast<int>(run);
+    chars.remove_prefix(run);
+  }
   if (buffer_.size() >= 8192) Flush();
 }
 

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""A century of day runs with a hardcopy: memory stays flat and the printer file holds
+exactly the rows and pages the run produced.
+
+    century_run.py HELIOVEL PEAK_RSS [YEARS]
+
+The answers step through every calendar day from 1 January 1995 for YEARS years (default
+100): the program asks for the date whenever the next day is 28 or more; a day still inside
+its month is confirmed, the day after a month's last gets the next month's first day. The
+screen goes to /dev/null, the hardcopy (answer Y) into a file. The same is run for January
+1995 alone, and the two peak resident set sizes must agree within MEMORY_SLACK_KB (each
+measured by PEAK_RSS, the heliovel_peak_rss helper, which runs the program as its child).
+"""
+import calendar
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+MEMORY_SLACK_KB = 256
+ROWS_PER_PAGE = 48
+MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
+HEADER = [
+    b"HELIOVEL   Computes Earth/Sun Doppler Velocity for Synodic Wave Analysis",
+    b"Program Run Date: ",  # then the run date and a credit
+    b"FOR LOCATION: LAT: 46  LONG: 124  ELEVATION: 0  EARTH RADII AT LAT: 4438 ",
+    b"",
+    b"  DATE / SOLAR TIME       DISTANCE    DEC.   GEOCENTRIC    DOPPLER VEL.(Km\\Hr)",
+    b"                         TO SUN (AU)          VELOCITY",
+    b"",
+]
+
+
+def answers_and_days(months):
+    """The answer lines for `months` calendar months from January 1995, and the (day,
+    month, year) of every day run they make, in order."""
+    lines = ["", "", "Y", "", "", "", "1", "1", "1995"]  # pauses, hardcopy, site, first date
+    days = []
+    month, year = 1, 1995
+    for i in range(months):
+        length = calendar.monthrange(year, month)[1]
+        days.extend((d, month, year) for d in range(1, length + 1))
+        # Days 28 to the month's last prompt and are confirmed as they stand.
+        for d in range(28, length + 1):
+            lines += [str(d), str(month), str(year)]
+        if i == months - 1:
+            break  # the end of input at the next prompt ends the run
+        month += 1
+        if month > 12:
+            month, year = 1, year + 1
+        lines += ["1", str(month), str(year)]
+    return "\n".join(lines) + "\n", days
+
+
+def run(binary, peak_rss, months, workdir):
+    """Runs the program for `months` months under the peak_rss helper; returns the peak
+    resident set size in kB, the printer file's path, the expected day runs and the seconds
+    taken."""
+    text, days = answers_and_days(months)
+    answers = os.path.join(workdir, "answers-%d" % months)
+    printer = os.path.join(workdir, "printer-%d.prn" % months)
+    rss_file = os.path.join(workdir, "rss-%d" % months)
+    with open(answers, "w") as f:
+        f.write(text)
+    env = dict(os.environ, SOURCE_DATE_EPOCH="1797940800")
+    start = time.monotonic()
+    with open(answers, "rb") as stdin, open(os.devnull, "wb") as stdout:
+        status = subprocess.call([peak_rss, rss_file, binary, "--printer", printer],
+                                 stdin=stdin, stdout=stdout, env=env)
+    seconds = time.monotonic() - start
+    if status != 0:
+        sys.exit("FAIL: %d months: exit status %d" % (months, status))
+    with open(rss_file) as f:
+        return int(f.read()), printer, days, seconds
+
+
+class Malformed(Exception):
+    """The printer file departs from the page layout or from the rows the run made."""
+
+
+def printer_lines(path):
+    """The lines of the printer file without their CR LF; every line must end with CR LF."""
+    with open(path, "rb") as f:
+        for number, raw in enumerate(f, 1):
+            if not raw.endswith(b"\r\n"):
+                raise Malformed("line %d does not end with CR LF: %r" % (number, raw))
+            yield number, raw[:-2]
+
+
+def check_printer_file(path, days):
+    """Walks the printer file page by page: a seven-line header, 48 rows and a form-feed
+    line, the last page possibly short; each row must be the next hour pass of the next day
+    run. Returns (rows, form feeds, pages, problems)."""
+    expected = [(d, m, y, h) for (d, m, y) in days for h in range(24)]
+    rows = pages = form_feeds = 0
+    lines = printer_lines(path)
+
+    def next_line(what):
+        try:
+            return next(lines)
+        except StopIteration:
+            raise Malformed("the file ends where %s should follow (after %d rows)" % (what, rows))
+
+    try:
+        while rows < len(expected):
+            for k, want in enumerate(HEADER):
+                number, line = next_line("header line %d" % (k + 1))
+                if not (line.startswith(want) if k == 1 else line == want):
+                    raise Malformed("line %d: header line %d reads %r" % (number, k + 1, line))
+            pages += 1
+            on_page = min(ROWS_PER_PAGE, len(expected) - rows)
+            for _ in range(on_page):
+                number, line = next_line("row %d" % (rows + 1))
+                d, m, y, h = expected[rows]
+                text = line.decode("ascii", "replace")
+                day = text[3:11].split()
+                if (text[:3] != MONTHS[m - 1] or not day or int(float(day[0])) != d
+                        or text[11:17].strip() != str(y) or text[18:23] != "%02d:00" % h):
+                    raise Malformed("line %d: row %r, expected %s %d %d %02d:00" % (
+                        number, text, MONTHS[m - 1], d, y, h))
+                rows += 1
+            if on_page == ROWS_PER_PAGE:
+                number, line = next_line("the form-feed line")
+                if line != b"\x0c":
+                    raise Malformed("line %d: %r where the form-feed line belongs" % (number, line))
+                form_feeds += 1
+        for number, line in lines:
+            raise Malformed("line %d: %r after the last of the %d rows" % (number, line, rows))
+    except Malformed as problem:
+        return rows, form_feeds, pages, [str(problem)]
+    with open(path, "rb") as f:
+        all_form_feeds = sum(block.count(b"\x0c") for block in iter(lambda: f.read(1 << 20), b""))
+    problems = []
+    if all_form_feeds != rows // ROWS_PER_PAGE:
+        problems.append("%d form feeds in the file for %d rows" % (all_form_feeds, rows))
+    return rows, form_feeds, pages, problems
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    binary, peak_rss = sys.argv[1], sys.argv[2]
+    years = int(sys.argv[3]) if len(sys.argv) == 4 else 100
+    failed = False
+    with tempfile.TemporaryDirectory() as workdir:
+        month_rss, month_prn, month_days, _ = run(binary, peak_rss, 1, workdir)
+        rows, form_feeds, pages, problems = check_printer_file(month_prn, month_days)
+        print("a month:   %d day runs, %d rows, %d form feeds, peak RSS %d kB" % (
+            len(month_days), rows, form_feeds, month_rss))
+        for p in problems:
+            print("FAIL (a month):", p)
+            failed = True
+
+        long_rss, long_prn, long_days, seconds = run(binary, peak_rss, 12 * years, workdir)
+        size = os.path.getsize(long_prn)
+        rows, form_feeds, pages, problems = check_printer_file(long_prn, long_days)
+        print("%d years: %d day runs, %d rows, %d pages, %d form feeds, %d printer bytes, peak RSS %d kB" % (
+            years, len(long_days), rows, pages, form_feeds, size, long_rss))
+        print("          %.1f s, %.0f hour passes per second" % (seconds, 24 * len(long_days) / seconds))
+        for p in problems:
+            print("FAIL (%d years):" % years, p)
+            failed = True
+    if abs(long_rss - month_rss) > MEMORY_SLACK_KB:
+        print("FAIL: peak RSS %d kB after %d years, %d kB after a month (more than %d kB apart)" % (
+            long_rss, years, month_rss, MEMORY_SLACK_KB))
+        failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -349,3 +349,16 @@ def describe_settings(before, after):
     names = ["iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc"]
     return ", ".join("%s %r -> %r" % (n, b, a) for n, b, a in zip(names, before, after) if b != a)
 
+
+class HardcopyRunCase(unittest.TestCase):
+    """The reference hardcopy run's answers, screen and printout, and a fresh printer target."""
+
+    def setUp(self):
+        self.answers = data("first-run-hardcopy.answers")
+        self.screen = data("first-run.screen")
+        self.printout = data("first-run-hardcopy.prn")
+        self.dir = tempfile.TemporaryDirectory()
+        self.target = os.path.join(self.dir.name, "printer.out")
+
+    def tearDown(self):
+        self.dir.cleanup()

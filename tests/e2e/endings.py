@@ -9,18 +9,8 @@ import unittest
 import e2e_common as e
 
 
-class Signals(unittest.TestCase):
+class Signals(e.HardcopyRunCase):
     """At the day-28 prompt of the reference hardcopy run, with stdin still open."""
-
-    def setUp(self):
-        self.answers = e.data("first-run-hardcopy.answers")
-        self.screen = e.data("first-run.screen")
-        self.printout = e.data("first-run-hardcopy.prn")
-        self.dir = tempfile.TemporaryDirectory()
-        self.target = os.path.join(self.dir.name, "printer.out")
-
-    def tearDown(self):
-        self.dir.cleanup()
 
     def test_signal_at_a_prompt_ends_like_the_break(self):
         # The mark at the cursor after the prompt, the printer closed with all 648 rows, status 0.

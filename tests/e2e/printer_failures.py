@@ -46,18 +46,8 @@ class FailingTargets(unittest.TestCase):
         self.assertRegex(run.stdout, re.compile(rb"\n\nDevice I/O error in [^\n]+\n\Z"))
 
 
-class BreakDuringHardcopy(unittest.TestCase):
+class BreakDuringHardcopy(e.HardcopyRunCase):
     """A break leaves every byte already sent, and the rows on the printer are whole."""
-
-    def setUp(self):
-        self.answers = e.data("first-run-hardcopy.answers")
-        self.screen = e.data("first-run.screen")
-        self.printout = e.data("first-run-hardcopy.prn")
-        self.dir = tempfile.TemporaryDirectory()
-        self.target = os.path.join(self.dir.name, "printer.out")
-
-    def tearDown(self):
-        self.dir.cleanup()
 
     def read_target(self):
         with open(self.target, "rb") as f:

@@ -42,18 +42,8 @@ class ScreenTranscript(unittest.TestCase):
         self.assertEqual(run.stdout, want)
 
 
-class Printout(unittest.TestCase):
+class Printout(e.HardcopyRunCase):
     """The hardcopy run: the printer bytes, and the three places a target comes from."""
-
-    def setUp(self):
-        self.answers = e.data("first-run-hardcopy.answers")
-        self.screen = e.data("first-run.screen")
-        self.printout = e.data("first-run-hardcopy.prn")
-        self.dir = tempfile.TemporaryDirectory()
-        self.target = os.path.join(self.dir.name, "printer.out")
-
-    def tearDown(self):
-        self.dir.cleanup()
 
     def test_printer_targets(self):
         missing = os.path.join(self.dir.name, "missing", "printer.out")

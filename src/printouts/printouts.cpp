@@ -1,0 +1,140 @@
+#include "printouts/printouts.h"
+
+#include <cstdio>
+
+#include "printouts/layout.h"
+#include "printouts/plot.h"
+#include "printouts/request.h"
+#include "textio/text_functions.h"
+
+namespace heliovel {
+namespace {
+
+// Complain: the one line of a refusal or failure on standard error.
+void Complain(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "heliovel %s: %s\n", command.c_str(), message.c_str());
+}
+
+// Writes text to standard output; false when it could not be written.
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+bool IsPrintoutCommand(const std::string& word) { return word == "scan" || word == "overview"; }
+
+std::string PrintoutUsage(const std::string& command) {
+  const bool scan = command == "scan";
+  std::string text;
+  if (scan) {
+    text =
+        "Usage: heliovel scan --site LAT,LON[,ELEV] [--site ...]\n"
+        "         (--around perihelion|aphelion --year Y [--before N] [--after N]\n"
+        "          | --from YYYY-MM-DD --to YYYY-MM-DD) [options]\n"
+        "\n"
+        "Printout #2, for scanners: one row per hour with each site's Sun distance and\n"
+        "declination, geocentric separation velocity and Doppler velocity.\n";
+  } else {
+    text =
+        "Usage: heliovel overview --site LAT,LON[,ELEV] [--site ...]\n"
+        "         --from YYYY-MM-DD --to YYYY-MM-DD [options]\n"
+        "\n"
+        "Printout #1, a longer date span at a glance: one row per day with each site's\n"
+        "Sun distance, declination and geocentric velocity at 00:00, and the day's\n"
+        "lowest and highest Doppler velocity with their hours.\n";
+  }
+  text +=
+      "\n"
+      "  --site LAT,LON[,ELEV]  latitude north positive (above 0, at most 90),\n"
+      "                    longitude west positive (above 0, at most 360), elevation\n"
+      "                    in feet (default 0); repeat for more sites\n";
+  if (scan) {
+    text +=
+        "  --around perihelion|aphelion  centre the window on that day of year Y as\n"
+        "                    this program's Sun model places it: the hour at which\n"
+        "                    site 1's geocentric velocity changes sign\n"
+        "  --year Y          the year of --around (1 to 9999)\n"
+        "  --before N, --after N  days before and after that day (default 10 each)\n";
+  }
+  text +=
+      "  --from YYYY-MM-DD, --to YYYY-MM-DD  the first and last date of the window\n"
+      "  --format text|csv text: 80 columns, a block of columns per site (default);\n"
+      "                    csv: RFC 4180, one row per site and " + std::string(scan ? "hour" : "day") + ", numbers in\n"
+      "                    the shortest digits that read back to the same double\n"
+      "  --match KMH       with two or more sites, mark the hours at which all Doppler\n"
+      "                    velocities lie within KMH km/h (default 10)\n"
+      "  --plot FILE.svg   also draw every site's Doppler velocity over the window\n"
+      "  --printer TARGET  also send the text form to the printer, in pages: a device\n"
+      "                    or file path, or |COMMAND (a spooler, run without a shell)\n"
+      "  --help            show this text\n"
+      "\n"
+      "Every value comes from the interactive program's own hour pass for that date,\n"
+      "hour and site. An interactive run compares its first hour with a fixed 1 AU;\n"
+      "this command starts its computation one day before the window, so that every\n"
+      "row shown has a real previous hour. Hours are each site's zone clock.\n"
+      "\n"
+      "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
+      "value.\n";
+  return text;
+}
+
+int RunPrintoutCommand(const std::vector<std::string>& args) {
+  const std::string& command = args.at(0);
+  PrintoutRequest request;
+  Printout printout;
+  try {
+    request = ParsePrintoutRequest(args);
+    if (request.help) return WriteOut(PrintoutUsage(command)) ? 0 : 1;
+    if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
+    CivilDate first = request.from;
+    CivilDate last = request.to;
+    if (request.around) {
+      const std::optional<ApsisPass> centre = FindApsis(request.sites.front(), request.year, *request.around);
+      if (!centre) {
+        throw RequestError{std::string("no ") + (*request.around == Apsis::kPerihelion ? "perihelion" : "aphelion") +
+                           " found in " + std::to_string(request.year) + " for site 1"};
+      }
+      printout.centre = centre;
+      first = AddDays(centre->date, -request.daysBefore);
+      last = AddDays(centre->date, request.daysAfter);
+      if (first < kFirstWindowDate || kLastWindowDate < last) {
+        throw RequestError{"the window " + IsoDateText(first) + " to " + IsoDateText(last) +
+                           " leaves the years 0001 to 9999"};
+      }
+    }
+    printout.kind = request.kind;
+    printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh);
+  } catch (const RequestError& error) {
+    Complain(command, error.message);
+    return 2;
+  }
+
+  int status = 0;
+  const std::string text = request.format == OutputFormat::kCsv ? CsvForm(printout) : TextForm(printout);
+  if (!WriteOut(text)) {
+    Complain(command, "standard output could not be written");
+    status = 1;
+  }
+  if (request.plotPath) {
+    const std::string error = WritePlot(printout, *request.plotPath);
+    if (!error.empty()) {
+      Complain(command, "plot: " + error);
+      status = 1;
+    }
+  }
+  if (request.printerTarget) {
+    Printer printer(*request.printerTarget);
+    try {
+      PrintPages(printer, printout, SystemDateText());
+      printer.Close();
+    } catch (const PrinterFailure& failure) {
+      printer.CloseQuietly();
+      Complain(command, "printer " + *request.printerTarget + ": " + failure.message);
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace heliovel

@@ -1,0 +1,60 @@
+#pragma once
+// The figures of a printout window: every hour pass of every site, computed from the day
+// before the window, with the hours where the sites' Doppler velocities match.
+#include <optional>
+#include <vector>
+
+#include "doppler/observer_site.h"
+#include "printouts/civil_date.h"
+#include "printouts/hour_pass.h"
+
+namespace heliovel {
+
+enum class Apsis { kPerihelion, kAphelion };
+
+// The hour pass at which the geocentric separation velocity changes sign: from negative to
+// not negative at perihelion, from positive to not positive at aphelion.
+struct ApsisPass {
+  Apsis kind = Apsis::kPerihelion;
+  CivilDate date;
+  int hour = 1;  // pass number k, 1 to 24 (zone clock hour k - 1)
+};
+
+// FindApsis: the first such pass of year for site (latitude, longitude, elevation set),
+// the passes computed from 31 December of the year before; nothing if the year has none.
+std::optional<ApsisPass> FindApsis(const ObserverSite& site, int year, Apsis kind);
+
+struct WindowFigures {
+  std::vector<CivilDate> dates;                   // every date of the window, in order
+  std::vector<ObserverSite> sites;                // with their geometry
+  std::vector<std::vector<HourFigures>> passes;   // [site][24 * day index + k - 1]
+  std::vector<double> leadVelocityKmh;            // [site] geocentric velocity of the pass before the window
+  double matchKmh = 10;
+  std::vector<char> matched;                      // [pass]; empty with fewer than two sites
+  std::vector<ApsisPass> apsides;                 // sign changes of site 1 inside the window
+
+  std::size_t PassCount() const { return dates.size() * 24; }
+  std::size_t MatchedCount() const;
+  // MatchedHoursOfDay: the matched passes of the day with index dayIndex.
+  int MatchedHoursOfDay(std::size_t dayIndex) const;
+};
+
+// ComputeWindow: the passes of every site from first to last (first <= last), each site's
+// run begun on the day before first; matchKmh as --match gives it (km/h).
+WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
+                            double matchKmh);
+
+// HoursMatch: the Doppler velocities (km/h) lie within matchKmh of each other.
+bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh);
+
+// The day's summary for the overview, from its 24 passes.
+struct DaySummary {
+  const HourFigures* midnight = nullptr;  // pass 1, 00:00
+  double lowestKmh = 0;
+  int lowestHour = 1;  // pass number of the first lowest value
+  double highestKmh = 0;
+  int highestHour = 1;  // pass number of the first highest value
+};
+DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayIndex);
+
+}  // namespace heliovel

@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""End-to-end runs of `heliovel scan` and `heliovel overview` against the real program.
+
+  printouts_e2e.py hardcopy HELIOVEL  the scan's rows against the interactive hardcopy
+  printouts_e2e.py csv HELIOVEL       the CSV's doubles against the interactive screen
+  printouts_e2e.py errors HELIOVEL    refused values: one line and status 2 (1 for outputs)
+  printouts_e2e.py printer HELIOVEL   the pages sent to a printer file
+  printouts_e2e.py help HELIOVEL      the help texts
+"""
+import csv
+import datetime
+import io
+import math
+import os
+import subprocess
+import sys
+import tempfile
+from decimal import Decimal, ROUND_HALF_UP
+
+MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
+RUN_DATE_EPOCH = "1797940800"  # 22 December 2026, the run date of the golden hardcopy
+FAILURES = []
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+        if len(FAILURES) <= 20:
+            print("FAIL: " + message)
+
+
+def run(heliovel, args, stdin=None):
+    env = dict(os.environ, SOURCE_DATE_EPOCH=RUN_DATE_EPOCH, LC_ALL="de_DE.UTF-8")
+    return subprocess.run([heliovel] + args, input=stdin, capture_output=True, env=env, timeout=300)
+
+
+def number_text(v):
+    """The program's printed form of a double: sign position, 16 significant digits rounded
+    half away from zero, no zero before the point, D exponents beyond 16 digits."""
+    sign = "-" if v < 0 else " "
+    if v == 0:
+        return sign + "0"
+    d = Decimal(abs(v))
+    q = d.quantize(Decimal(1).scaleb(d.adjusted() - 15), rounding=ROUND_HALF_UP)
+    t = q.as_tuple()
+    all_digits = "".join(map(str, t.digits))
+    digits = all_digits.rstrip("0")
+    p = t.exponent + (len(all_digits) - len(digits))
+    n = len(digits)
+    if abs(p) <= 16 and n + p <= 16:
+        if p >= 0:
+            body = digits + "0" * p
+        elif n + p >= 1:
+            body = digits[: n + p] + "." + digits[n + p:]
+        else:
+            body = "." + "0" * (-(n + p)) + digits
+    else:
+        e = p + n - 1
+        body = digits[0] + ("." + digits[1:] if n > 1 else "") + "D" + ("+" if e >= 0 else "-") + "%02d" % abs(e)
+    return sign + body
+
+
+def interactive_run(heliovel, site, first, last, tmp):
+    """The interactive program for site from date first on, answering every date prompt
+    with the calendar's date, until the end of its answers after date last. Gives the
+    screen transcript and the hardcopy bytes."""
+    lat, lon, elev = site
+    answers = ["", "", "Y", lat, lon, elev]
+    date, previous = first, None
+    while date <= last:
+        if previous is None or previous.day + 1 >= 28:
+            answers += [str(date.day), str(date.month), str(date.year)]
+        previous, date = date, date + datetime.timedelta(days=1)
+    prn = os.path.join(tmp, "run-%s.prn" % lat)
+    result = run(heliovel, ["--printer", prn], ("\n".join(answers) + "\n").encode())
+    check(result.returncode == 0, "interactive run for %s ended with %d" % (site, result.returncode))
+    with open(prn, "rb") as f:
+        paper = f.read().decode("latin-1")
+    return result.stdout.decode("latin-1"), paper
+
+
+def hardcopy_rows(paper):
+    """(date, hour) -> the four figures of the hardcopy row: distance, dec., geocentric and
+    Doppler velocity."""
+    rows = {}
+    for line in paper.split("\r\n"):
+        if line[:3] not in MONTHS:
+            continue
+        words = line.split()
+        month = MONTHS.index(words[0]) + 1
+        date = datetime.date(int(words[2]), month, int(float(words[1])))
+        rows[(date, words[3])] = words[4:8]
+    return rows
+
+
+def is_row(line):
+    """A row of the text form: a month name, a blank and a day number."""
+    return line[:3] in MONTHS and line[3:4] == " " and line[4:5].isdigit()
+
+
+def scan(heliovel, args):
+    result = run(heliovel, ["scan"] + args)
+    check(result.returncode == 0, "scan %s: status %d, %s" % (args, result.returncode, result.stderr))
+    return result.stdout.decode()
+
+
+MUST_SHOW = ["--site", "46,124,0", "--site", "40.7,74,33", "--around", "perihelion", "--year", "1995"]
+SITES = [("46", "124", "0"), ("40.7", "74", "33")]
+
+
+def read_csv(text):
+    return list(csv.DictReader(io.StringIO(text, newline="")))
+
+
+def window_of(rows):
+    dates = sorted({datetime.date.fromisoformat(r["date"]) for r in rows})
+    return dates[0], dates[-1]
+
+
+def test_hardcopy(heliovel):
+    rows = read_csv(scan(heliovel, MUST_SHOW + ["--format", "csv"]))
+    first, last = window_of(rows)
+    check((last - first).days + 1 == 21, "window of %s to %s is not 21 days" % (first, last))
+    check(len(rows) == 21 * 24 * 2, "%d CSV rows, not 21 days of hours for two sites" % len(rows))
+    text = scan(heliovel, MUST_SHOW).splitlines()
+    table = [l.split() for l in text if is_row(l)]
+    check(len(table) == 21 * 24, "%d text rows, not 21 x 24" % len(table))
+    with tempfile.TemporaryDirectory() as tmp:
+        for s, site in enumerate(SITES):
+            # The interactive run starts at the day before the window, as the scan does.
+            _, paper = interactive_run(heliovel, site, first - datetime.timedelta(days=1), last, tmp)
+            hardcopy = hardcopy_rows(paper)
+            mine = [r for r in rows if r["site"] == str(s + 1)]
+            for i, r in enumerate(mine):
+                key = (datetime.date.fromisoformat(r["date"]), r["hour"])
+                paper_row = hardcopy.get(key)
+                check(paper_row is not None, "no hardcopy row for %s %s" % key)
+                if paper_row is None:
+                    continue
+                doppler = math.floor(float(r["doppler_velocity_kmh"]))
+                check(str(doppler) == paper_row[3], "site %d %s %s: floor %d, hardcopy %s" % (s + 1, key[0], key[1], doppler, paper_row[3]))
+                shown = table[i][4 + 4 * s: 8 + 4 * s]
+                check(shown == paper_row, "site %d %s %s: text %s, hardcopy %s" % (s + 1, key[0], key[1], shown, paper_row))
+    matched = sum(1 for row in table if row[-1] == "*")
+    summary = [l for l in text if l.startswith("Matched hours: ")]
+    check(summary == ["Matched hours: %d of 504 (all sites within 10 Km/Hr)" % matched], "summary %s for %d marks" % (summary, matched))
+
+
+def screen_numbers(screen, prefix):
+    out = []
+    for line in screen.splitlines():
+        if line.startswith(prefix):
+            rest = line[len(prefix):]
+            out.append(rest[: rest.find(" ", 1)] if rest.find(" ", 1) > 0 else rest)
+    return out
+
+
+def significant_digits(text):
+    """The digits of a number's text without sign, point, exponent and outer zeros."""
+    mantissa = text.lower().split("e")[0].replace("-", "").replace(".", "")
+    return mantissa.strip("0")
+
+
+def test_csv(heliovel):
+    rows = read_csv(scan(heliovel, MUST_SHOW + ["--format", "csv"]))
+    first, last = window_of(rows)
+    fields = {
+        "doppler_velocity_kmh": "Solar time, earth tilt, and Lat. Long. = ",
+        "geocentric_velocity_kmh": " Geocentric Orbital Separation Vel  =",
+        "geocentric_distance_km": " Geocentric Earth-Sun Distance (Km) =",
+        "acceleration_m_s2": " Geocentric Earth accleration       =",
+        "corrected_distance_km": "Time, and Lat. Long.   = ",
+        "corrected_distance_later_km": "    (1 Hour Later)     = ",
+        "corrected_velocity_kmh": "Corrected Earth-Sun Separation Vel. =",
+        "sun_declination_deg": "    DECL ",
+    }
+    with tempfile.TemporaryDirectory() as tmp:
+        for s, site in enumerate(SITES):
+            start = first - datetime.timedelta(days=1)
+            screen, _ = interactive_run(heliovel, site, start, last, tmp)
+            printed = {name: screen_numbers(screen, prefix) for name, prefix in fields.items()}
+            mine = [r for r in rows if r["site"] == str(s + 1)]
+            # A sample of passes: every eleventh, so that all hours and both ends are met.
+            for i in list(range(0, len(mine), 11)) + [len(mine) - 1]:
+                r = mine[i]
+                date = datetime.date.fromisoformat(r["date"])
+                p = (date - start).days * 24 + int(r["hour"][:2])
+                for name, texts in printed.items():
+                    value = float(r[name])
+                    check(significant_digits(r[name]) == significant_digits(repr(value)),
+                          "%s is not the shortest text of %r" % (r[name], value))
+                    check(number_text(value) == texts[p], "site %d %s %s %s: CSV %s prints %r, screen %r"
+                          % (s + 1, date, r["hour"], name, r[name], number_text(value), texts[p]))
+
+
+def test_errors(heliovel):
+    window = ["--from", "1995-01-01", "--to", "1995-01-02"]
+    cases = [
+        (["scan", "--site", "-33,124"] + window, "latitude '-33'"),
+        (["scan", "--site", "0,124"] + window, "latitude '0'"),
+        (["overview", "--site", "46,-122"] + window, "longitude '-122'"),
+        (["overview", "--site", "46,0"] + window, "longitude '0'"),
+        (["scan", "--site", "46,124,ten"] + window, "elevation 'ten'"),
+        (["scan", "--site", "46"] + window, "site '46'"),
+        (["scan", "--site", "46,124", "--from", "1995-02-29", "--to", "1995-03-01"], "date '1995-02-29'"),
+        (["overview", "--site", "46,124", "--from", "1995-01-01", "--to", "2/1/1995"], "date '2/1/1995'"),
+        (["overview", "--site", "46,124", "--from", "1995-01-02", "--to", "1995-01-01"], "empty window"),
+        (["scan", "--site", "46,124"], "no window"),
+        (["scan"] + window, "no site"),
+        (["scan", "--site", "46,124", "--around", "solstice", "--year", "1995"], "'solstice'"),
+        (["scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--before", "x"], "'x' for --before"),
+        (["scan", "--site", "46,124", "--around", "perihelion", "--year", "9999", "--after", "400"], "leaves the years"),
+        (["overview", "--site", "46,124", "--around", "perihelion", "--year", "1995"], "'--around'"),
+        (["scan", "--site", "46,124", "--frobnicate"] + window, "unknown option '--frobnicate'"),
+        (["scan", "--site", "46,124", "--format", "xml"] + window, "format 'xml'"),
+        (["scan", "--site", "46,124", "--plot", "a.png"] + window, "'a.png'"),
+        (["scan", "--site", "46,124", "--match", "-3"] + window, "'-3' for --match"),
+        (["scan", "--site", "46,124", "leftover"] + window, "unexpected argument 'leftover'"),
+    ]
+    for args, named in cases:
+        r = run(heliovel, args)
+        err = r.stderr.decode()
+        check(r.returncode == 2, "%s: status %d, not 2" % (args, r.returncode))
+        check(err.count("\n") == 1 and err.startswith("heliovel %s: " % args[0]), "%s: not one line: %r" % (args, err))
+        check(named in err, "%s: %r does not name %r" % (args, err, named))
+        check(r.stdout == b"", "%s: wrote to standard output" % args)
+    # Outputs that cannot be written: status 1, one line each, the printout itself still shown.
+    with tempfile.TemporaryDirectory() as tmp:
+        missing = os.path.join(tmp, "no", "such")
+        for extra, named in ((["--plot", missing + ".svg"], "plot: cannot write"),
+                             (["--printer", missing + ".prn"], "Device unavailable")):
+            r = run(heliovel, ["scan", "--site", "46,124"] + window + extra)
+            err = r.stderr.decode()
+            check(r.returncode == 1, "%s: status %d, not 1" % (extra, r.returncode))
+            check(err.count("\n") == 1 and named in err, "%s: %r" % (extra, err))
+            check(b"JAN 2 1995 23:00" in r.stdout, "%s: printout not shown" % extra)
+
+
+def test_printer(heliovel):
+    with tempfile.TemporaryDirectory() as tmp:
+        prn = os.path.join(tmp, "pages.prn")
+        args = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-01-04", "--to", "1995-01-06", "--printer", prn]
+        text = scan(heliovel, args).splitlines()
+        with open(prn, "rb") as f:
+            paper = f.read().decode("latin-1")
+    pages = paper.split("\f\r\n")
+    check(pages[-1] == "", "the printer bytes do not end with a form feed line")
+    pages = pages[:-1]
+    check(len(pages) == 2, "%d pages for 72 rows, not 2" % len(pages))
+    rows = [l for l in text if is_row(l)]
+    printed = []
+    for n, page in enumerate(pages):
+        lines = page.split("\r\n")
+        check(lines[-1] == "", "page %d: not ended by CR LF" % (n + 1))
+        lines = lines[:-1]
+        check(lines[0] == "HELIOVEL   Printout #2: Hourly Doppler Scan, JAN 4 1995 to JAN 6 1995", "page %d title %r" % (n + 1, lines[0]))
+        check(lines[1] == "Program Run Date: 12-22-2026", "page %d run date %r" % (n + 1, lines[1]))
+        check(lines[2].startswith("SITE 1: LAT 46  LONG 124") and lines[3].startswith("SITE 2: LAT 40.7  LONG 74"), "page %d sites" % (n + 1))
+        body = [l for l in lines if is_row(l)]
+        check(len(body) <= 48, "page %d has %d rows" % (n + 1, len(body)))
+        printed += body
+        check(all(len(l) < 80 for l in lines), "page %d has a line of 80 characters or more" % (n + 1))
+    check(printed == rows, "the printed rows differ from the screen's")
+    check(pages[-1].split("\r\n")[-2].startswith("Matched hours: "), "the last page does not end with the count")
+
+
+def test_help(heliovel):
+    for command in ("scan", "overview"):
+        r = run(heliovel, [command, "--help"])
+        out = r.stdout.decode()
+        check(r.returncode == 0, "%s --help: status %d" % (command, r.returncode))
+        check(out.startswith("Usage: heliovel %s --site" % command), "%s --help: %r" % (command, out[:40]))
+        check("one day before the window" in out, "%s --help does not say where the computation starts" % command)
+        check(all(len(l) <= 80 for l in out.splitlines()), "%s --help is wider than 80 columns" % command)
+
+
+def main():
+    check_name, heliovel = sys.argv[1], sys.argv[2]
+    {"hardcopy": test_hardcopy, "csv": test_csv, "errors": test_errors, "printer": test_printer, "help": test_help}[check_name](heliovel)
+    if FAILURES:
+        print("%d failures" % len(FAILURES))
+        sys.exit(1)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()

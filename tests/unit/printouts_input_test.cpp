@@ -1,0 +1,165 @@
+// What the printout commands accept: calendar dates, sites and options, and the one-line
+// refusals of everything else.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printouts/civil_date.h"
+#include "printouts/request.h"
+
+namespace heliovel {
+namespace {
+
+TEST(PrintoutDates, IsoDatesOfTheCalendarOnly) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"1995-01-04", true},  {"2000-02-29", true},   {"1996-02-29", true},  {"0001-01-01", true},
+      {"9999-12-31", true},  {"1900-02-29", false},  {"1995-02-29", false}, {"1995-04-31", false},
+      {"1995-13-01", false}, {"1995-00-10", false},  {"1995-01-00", false}, {"0000-01-01", false},
+      {"95-01-04", false},   {"1995-1-4", false},    {"1995/01/04", false}, {"1995-01-04x", false},
+      {"", false},           {"+995-01-04", false},  {"1995-01-4 ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
+  EXPECT_EQ(*ParseIsoDate("1995-01-04"), (CivilDate{1995, 1, 4}));
+}
+
+TEST(PrintoutDates, DayStepsAcrossMonthsYearsAndLeapDays) {
+  struct Case {
+    CivilDate from;
+    long long days;
+    CivilDate to;
+  };
+  const Case cases[] = {
+      {{1995, 1, 1}, -1, {1994, 12, 31}}, {{1995, 2, 28}, 1, {1995, 3, 1}},  {{1996, 2, 28}, 1, {1996, 2, 29}},
+      {{2000, 3, 1}, -1, {2000, 2, 29}},  {{1900, 3, 1}, -1, {1900, 2, 28}}, {{1995, 1, 4}, -10, {1994, 12, 25}},
+      {{1970, 1, 1}, 0, {1970, 1, 1}},    {{1, 1, 1}, -1, {0, 12, 31}},      {{1995, 1, 4}, 365, {1996, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AddDays(c.from, c.days), c.to) << IsoDateText(c.from) << " + " << c.days;
+  }
+  // Every day from 1899 to 2101 follows its predecessor as the month lengths say.
+  CivilDate d{1899, 1, 1};
+  for (long long n = DaysSinceEpoch(d); d.year < 2101; ++n) {
+    const CivilDate next = AddDays(d, 1);
+    ASSERT_EQ(DaysSinceEpoch(next), n + 1);
+    if (d.day < DaysInMonth(d.year, d.month)) {
+      ASSERT_EQ(next, (CivilDate{d.year, d.month, d.day + 1}));
+    } else if (d.month < 12) {
+      ASSERT_EQ(next, (CivilDate{d.year, d.month + 1, 1}));
+    } else {
+      ASSERT_EQ(next, (CivilDate{d.year + 1, 1, 1}));
+    }
+    d = next;
+  }
+  EXPECT_EQ(ProgramDateText({1995, 1, 4}), "JAN 4 1995");
+  EXPECT_EQ(IsoDateText({995, 7, 4}), "0995-07-04");
+}
+
+std::vector<std::string> Args(std::initializer_list<const char*> words) { return {words.begin(), words.end()}; }
+
+TEST(PrintoutRequest, ReadsEveryOption) {
+  const PrintoutRequest r = ParsePrintoutRequest(
+      Args({"scan", "--site", "46,124,0", "--site=40.7,74,33", "--around", "aphelion", "--year=1996", "--before", "3",
+            "--after", "0", "--format", "csv", "--match", "2.5", "--plot", "a.svg", "--printer", "|lp -d x"}));
+  EXPECT_EQ(r.kind, PrintoutKind::kScan);
+  ASSERT_EQ(r.sites.size(), 2u);
+  EXPECT_EQ(r.sites[1].latitudeDeg, 40.7);
+  EXPECT_EQ(r.sites[1].longitudeDeg, 74);
+  EXPECT_EQ(r.sites[1].elevationFeet, 33);
+  EXPECT_EQ(r.around, Apsis::kAphelion);
+  EXPECT_EQ(r.year, 1996);
+  EXPECT_EQ(r.daysBefore, 3);
+  EXPECT_EQ(r.daysAfter, 0);
+  EXPECT_EQ(r.format, OutputFormat::kCsv);
+  EXPECT_EQ(r.matchKmh, 2.5);
+  EXPECT_EQ(r.plotPath, "a.svg");
+  EXPECT_EQ(r.printerTarget, "|lp -d x");
+
+  const PrintoutRequest o = ParsePrintoutRequest(Args({"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01"}));
+  EXPECT_EQ(o.kind, PrintoutKind::kOverview);
+  EXPECT_EQ(o.sites[0].elevationFeet, 0);
+  EXPECT_EQ(o.from, o.to);
+  EXPECT_EQ(o.format, OutputFormat::kText);
+  EXPECT_EQ(o.matchKmh, 10);
+  EXPECT_EQ(ParsePrintoutRequest(Args({"scan", "--site", "1,1", "--around", "perihelion", "--year", "1995"})).daysBefore, 10);
+  EXPECT_TRUE(ParsePrintoutRequest(Args({"scan", "--help"})).help);
+}
+
+TEST(PrintoutRequest, SitesAsTheDialogueTakesThemButNoSilentDefaults) {
+  struct Case {
+    const char* site;
+    double lat, lon, elevation;
+  };
+  const Case good[] = {{"46,124", 46, 124, 0},        {"46,124,0", 46, 124, 0},   {"0.5,359.5,-1200", 0.5, 359.5, -1200},
+                       {"90,360,1e4", 90, 360, 10000}, {"+40.7,74,33", 40.7, 74, 33}};
+  for (const Case& c : good) {
+    const ObserverSite s = ParseSite(c.site);
+    EXPECT_EQ(s.latitudeDeg, c.lat) << c.site;
+    EXPECT_EQ(s.longitudeDeg, c.lon) << c.site;
+    EXPECT_EQ(s.elevationFeet, c.elevation) << c.site;
+  }
+}
+
+// Each refusal is one line that names the value refused.
+TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {{"scan", "--site", "-33,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '-33'"},
+      {{"scan", "--site", "0,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '0'"},
+      {{"scan", "--site", "91,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '91'"},
+      {{"scan", "--site", "46,-122", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '-122'"},
+      {{"scan", "--site", "46,0", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '0'"},
+      {{"scan", "--site", "46,361", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '361'"},
+      {{"scan", "--site", "46,124,high", "--from", "1995-01-01", "--to", "1995-01-02"}, "elevation 'high'"},
+      {{"scan", "--site", "46,nan", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude 'nan'"},
+      {{"scan", "--site", "46", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46'"},
+      {{"scan", "--site", "46,124,0,1", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46,124,0,1'"},
+      {{"scan", "--site", "46,,0", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude ''"},
+      {{"scan", "--site", "46,124", "--from", "1995-02-30", "--to", "1995-03-02"}, "date '1995-02-30'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "01/02/1995"}, "date '01/02/1995'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-05", "--to", "1995-01-04"}, "empty window"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-05"}, "no window"},
+      {{"scan", "--site", "46,124"}, "no window"},
+      {{"scan", "--from", "1995-01-01", "--to", "1995-01-02"}, "no site"},
+      {{"scan", "--site", "46,124", "--around", "equinox", "--year", "1995"}, "'equinox'"},
+      {{"scan", "--site", "46,124", "--around", "perihelion"}, "needs --year"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "0"}, "year '0'"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995.5"}, "year '1995.5'"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--before", "-1"}, "'-1' for --before"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--from", "1995-01-01", "--to", "1995-01-02"},
+       "not both"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--after", "3"}, "'--after' needs --around"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--year", "1995"}, "'--year' needs --around"},
+      {{"overview", "--site", "46,124", "--around", "perihelion", "--year", "1995"}, "'--around' belongs to 'heliovel scan'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--format", "json"}, "format 'json'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match", "-1"}, "'-1' for --match"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--plot", "out.png"}, "'out.png' for --plot"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", ""}, "'--printer'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--from", "1995-01-01"}, "'--from' is given twice"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--colour"}, "unknown option '--colour'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "extra"}, "unexpected argument 'extra'"},
+      {{"scan", "--site"}, "'--site' needs a value"},
+      {{"overview", "--bogus", "--help"}, "unknown option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    try {
+      ParsePrintoutRequest(c.args);
+      ADD_FAILURE() << "accepted: " << joined;
+    } catch (const RequestError& e) {
+      EXPECT_NE(e.message.find(c.named), std::string::npos) << joined << "-> " << e.message;
+      EXPECT_EQ(e.message.find('\n'), std::string::npos) << e.message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace heliovel

@@ -1,0 +1,234 @@
+// How the printouts are laid out: 80-column bands of site blocks, the match marks, the
+// printer's pages and the CSV's fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "printouts/layout.h"
+#include "printouts/window.h"
+#include "textio/device.h"
+
+namespace heliovel {
+namespace {
+
+ObserverSite Site(double lat, double lon, double elevation) {
+  ObserverSite s;
+  s.latitudeDeg = lat;
+  s.longitudeDeg = lon;
+  s.elevationFeet = elevation;
+  return s;
+}
+
+const std::vector<ObserverSite> kSites = {Site(46, 124, 0), Site(40.7, 74, 33), Site(51.48, 360, 150),
+                                          Site(19.82, 155.47, 13796), Site(64.84, 147.72, 446)};
+
+Printout Make(PrintoutKind kind, std::size_t sites, CivilDate first, CivilDate last, double match = 10) {
+  Printout p;
+  p.kind = kind;
+  p.figures = ComputeWindow({kSites.begin(), kSites.begin() + static_cast<std::ptrdiff_t>(sites)}, first, last, match);
+  return p;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+struct BandCase {
+  PrintoutKind kind;
+  std::size_t sites;
+  std::vector<std::vector<int>> sitesPerBand;  // the site numbers each band's label names
+};
+
+TEST(PrintoutText, SiteBlocksFillBandsOfAtMost79Columns) {
+  const BandCase cases[] = {
+      {PrintoutKind::kScan, 1, {{1}}},
+      {PrintoutKind::kScan, 2, {{1, 2}}},
+      {PrintoutKind::kScan, 3, {{1, 2}, {3}}},
+      {PrintoutKind::kScan, 5, {{1, 2}, {3, 4}, {5}}},
+      {PrintoutKind::kOverview, 1, {{1}}},
+      {PrintoutKind::kOverview, 2, {{1}, {2}}},
+  };
+  for (const BandCase& c : cases) {
+    const Printout p = Make(c.kind, c.sites, {1995, 6, 29}, {1995, 7, 2});
+    SCOPED_TRACE(std::to_string(c.sites) + (c.kind == PrintoutKind::kScan ? " sites, scan" : " sites, overview"));
+    const TextLayout t = LayOutText(p);
+    ASSERT_EQ(t.bands.size(), c.sitesPerBand.size());
+    const std::size_t rows = c.kind == PrintoutKind::kScan ? 4 * 24 : 4;
+    for (std::size_t b = 0; b < t.bands.size(); ++b) {
+      EXPECT_EQ(t.bands[b].rows.size(), rows);
+      for (int site : c.sitesPerBand[b]) {
+        EXPECT_NE(t.bands[b].label.find("SITE " + std::to_string(site)), std::string::npos) << t.bands[b].label;
+      }
+      EXPECT_EQ(t.bands[b].label.find("SITE " + std::to_string(c.sitesPerBand[b].back() + 1)), std::string::npos);
+    }
+    for (const std::string& line : Lines(TextForm(p))) EXPECT_LE(line.size(), kTextWidth) << line;
+    EXPECT_EQ(t.siteLines.size(), c.sites);
+    EXPECT_EQ(t.summary.empty(), c.sites == 1);
+  }
+}
+
+TEST(PrintoutText, ZoneMeridianWithDaylightTimeInTheSiteLine) {
+  // 23 April 1995 is the Sunday whose second pass enters daylight time.
+  const TextLayout t = LayOutText(Make(PrintoutKind::kScan, 2, {1995, 4, 22}, {1995, 4, 23}));
+  EXPECT_EQ(t.siteLines[0], "SITE 1: LAT 46  LONG 124  ELEV 0 FT  ZONE MERIDIAN 120 W (DAYLIGHT TIME 105 W)");
+  EXPECT_EQ(t.siteLines[1], "SITE 2: LAT 40.7  LONG 74  ELEV 33 FT  ZONE MERIDIAN 75 W (DAYLIGHT TIME 60 W)");
+  const TextLayout winter = LayOutText(Make(PrintoutKind::kScan, 1, {1995, 1, 4}, {1995, 1, 4}));
+  EXPECT_EQ(winter.siteLines[0], "SITE 1: LAT 46  LONG 124  ELEV 0 FT  ZONE MERIDIAN 120 W");
+}
+
+TEST(PrintoutMatch, AllSitesWithinTheAllowance) {
+  struct Case {
+    std::vector<double> kmh;
+    double allowance;
+    bool match;
+  };
+  const Case cases[] = {
+      {{100, 110}, 10, true},          {{100, 110.00000000000001}, 10, false}, {{-5, 5}, 10, true},
+      {{100, 95, 104}, 10, true},      {{100, 108, 116}, 10, false},           {{7, 7}, 0, true},
+      {{7, 7.000000000000001}, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HoursMatch(c.kmh, c.allowance), c.match) << c.kmh.front() << " .. " << c.kmh.back() << " within " << c.allowance;
+  }
+}
+
+// The marks of the text, the CSV's column, the plot's count and the summary all tell the
+// same hours.
+TEST(PrintoutMatch, MarksCountsAndCsvAgree) {
+  const Printout p = Make(PrintoutKind::kScan, 2, {1995, 1, 1}, {1995, 1, 3}, 25);
+  const WindowFigures& w = p.figures;
+  ASSERT_GT(w.MatchedCount(), 0u);
+  ASSERT_LT(w.MatchedCount(), w.PassCount());
+  const TextLayout t = LayOutText(p);
+  std::size_t marked = 0;
+  for (std::size_t i = 0; i < t.bands[0].rows.size(); ++i) {
+    const std::string& row = t.bands[0].rows[i];
+    const bool mark = row.back() == '*';
+    marked += mark;
+    const double a = w.passes[0][i].dopplerVelocityKmh;
+    const double b = w.passes[1][i].dopplerVelocityKmh;
+    EXPECT_EQ(mark, std::fabs(a - b) <= 25) << row;
+  }
+  EXPECT_EQ(marked, w.MatchedCount());
+  EXPECT_EQ(t.summary, "Matched hours: " + std::to_string(marked) + " of 72 (all sites within 25 Km/Hr)");
+  const std::vector<std::string> csv = Lines(CsvForm(p));
+  std::size_t csvMarked = 0;
+  for (std::size_t i = 1; i < csv.size(); ++i) csvMarked += csv[i].substr(csv[i].size() - 3) == ",1\r";
+  EXPECT_EQ(csvMarked, 2 * marked);  // one row per site
+  // The overview counts the same hours day by day.
+  Printout o = p;
+  o.kind = PrintoutKind::kOverview;
+  int days = 0;
+  for (std::size_t d = 0; d < 3; ++d) days += w.MatchedHoursOfDay(d);
+  EXPECT_EQ(static_cast<std::size_t>(days), marked);
+  EXPECT_EQ(LayOutText(o).summary, t.summary);
+}
+
+TEST(PrintoutOverview, LowestAndHighestAtTheirFirstHour) {
+  std::vector<HourFigures> day(24);
+  const double v[24] = {5, 3, -7, -7, 0, 2, 9, 9, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -7};
+  for (int k = 0; k < 24; ++k) day[static_cast<std::size_t>(k)].dopplerVelocityKmh = v[k];
+  day[0].sunDistanceAu = 0.98;
+  const DaySummary s = SummarizeDay(day, 0);
+  EXPECT_EQ(s.lowestKmh, -7);
+  EXPECT_EQ(s.lowestHour, 3);
+  EXPECT_EQ(s.highestKmh, 9);
+  EXPECT_EQ(s.highestHour, 7);
+  EXPECT_EQ(s.midnight->sunDistanceAu, 0.98);
+}
+
+// The pages as the printer gets them: CR LF lines, 48 rows under each header, a form feed
+// after each page and the summary on the last one.
+TEST(PrintoutPages, HeaderRowsAndFormFeeds) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("heliovel-pages-" + std::to_string(::getpid()));
+  const Printout p = Make(PrintoutKind::kScan, 3, {1995, 1, 1}, {1995, 1, 5});  // 120 rows, two bands
+  {
+    Printer printer(file.string());
+    PrintPages(printer, p, "12-22-2026");
+    printer.Close();
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  std::vector<std::string> pages;
+  for (std::size_t from = 0; from < bytes.size();) {
+    const std::size_t ff = bytes.find("\f\r\n", from);
+    ASSERT_NE(ff, std::string::npos) << "page without its form feed";
+    pages.push_back(bytes.substr(from, ff - from));
+    from = ff + 3;
+  }
+  ASSERT_EQ(pages.size(), 6u);  // 48 + 48 + 24 rows, for each of the two bands
+  const TextLayout t = LayOutText(p);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    SCOPED_TRACE("page " + std::to_string(n + 1));
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < pages[n].size();) {
+      const std::size_t end = pages[n].find("\r\n", from);
+      ASSERT_NE(end, std::string::npos);
+      lines.push_back(pages[n].substr(from, end - from));
+      from = end + 2;
+    }
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "HELIOVEL   Printout #2: Hourly Doppler Scan, JAN 1 1995 to JAN 5 1995");
+    EXPECT_EQ(lines[1], "Program Run Date: 12-22-2026");
+    for (std::size_t s = 0; s < 3; ++s) EXPECT_EQ(lines[2 + s], t.siteLines[s]);
+    const TableBand& band = t.bands[n / 3];
+    EXPECT_EQ(lines[6], band.label);
+    EXPECT_EQ(lines[7], band.head1);
+    const std::size_t rows = n % 3 == 2 ? 24 : 48;
+    EXPECT_EQ(lines[10], band.rows[(n % 3) * 48]);
+    const std::size_t expected = 10 + rows + (n == 5 ? 2 : 0);
+    EXPECT_EQ(lines.size(), expected);
+    if (n == 5) {
+      EXPECT_EQ(lines.back(), t.summary);
+    }
+    for (const std::string& l : lines) EXPECT_LT(l.size(), 80u);
+  }
+}
+
+TEST(PrintoutCsv, FieldsAndShortestNumbers) {
+  struct Quote {
+    const char* text;
+    const char* field;
+  };
+  const Quote quotes[] = {{"00:00", "00:00"}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"two\r\nlines", "\"two\r\nlines\""}, {"", ""}};
+  for (const Quote& q : quotes) EXPECT_EQ(CsvField(q.text), q.field);
+  const double values[] = {0.1, 1.0 / 3, -2501138.194544882, 1e16, 5e-324, -0.0, 147096731.8054551, 0.9832809237554994};
+  for (double v : values) {
+    const std::string t = ShortestText(v);
+    EXPECT_EQ(std::strtod(t.c_str(), nullptr), v) << t;
+    EXPECT_EQ(t.find(' '), std::string::npos);
+  }
+  EXPECT_EQ(ShortestText(0.1), "0.1");
+  EXPECT_EQ(ShortestText(2.0416666666666665), "2.0416666666666665");
+  // A header row, then one row per site and hour; every row as long as the header.
+  const std::vector<std::string> lines = Lines(CsvForm(Make(PrintoutKind::kScan, 2, {1995, 1, 4}, {1995, 1, 4})));
+  ASSERT_EQ(lines.size(), 1u + 2 * 24);
+  const auto commas = [](const std::string& l) { return std::count(l.begin(), l.end(), ','); };
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.back(), '\r');
+    EXPECT_EQ(commas(l), commas(lines[0]));
+  }
+  EXPECT_EQ(lines[1].substr(0, 19), "1995-01-04,00:00,1,");
+  EXPECT_EQ(lines[2].substr(0, 19), "1995-01-04,00:00,2,");
+  EXPECT_EQ(lines[48].substr(0, 19), "1995-01-04,23:00,2,");
+  const std::vector<std::string> overview = Lines(CsvForm(Make(PrintoutKind::kOverview, 1, {1995, 1, 4}, {1995, 1, 6})));
+  ASSERT_EQ(overview.size(), 4u);
+  EXPECT_EQ(overview[0],
+            "date,site,latitude_deg,longitude_deg,elevation_ft,zone_meridian_deg,sun_distance_au,sun_declination_deg,"
+            "geocentric_velocity_kmh,doppler_lowest_kmh,doppler_lowest_hour,doppler_highest_kmh,doppler_highest_hour\r");
+}
+
+}  // namespace
+}  // namespace heliovel

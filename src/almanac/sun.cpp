@@ -46,6 +46,10 @@ void SunDeclinationRounding(ProgramState& s) {
 void SunPositionLine(ProgramState& s) {
   SunPosition(s);
   SunDeclinationRounding(s);
+  PrintSunPositionLine(s);
+}
+
+void PrintSunPositionLine(ProgramState& s) {
   Screen& out = s.screen();
   out.PrintTab(5);
   out.PrintText("DECL ");

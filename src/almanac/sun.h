@@ -16,7 +16,9 @@ void SunPosition(ProgramState& s);
 // hundredths with ties toward plus infinity.
 void SunDeclinationRounding(ProgramState& s);
 
-// SunPositionLine: SunPosition, the rounded declination and the "DECL"/"DIST" line.
+// PrintSunPositionLine: the "DECL"/"DIST" line of the Sun computed last.
+void PrintSunPositionLine(ProgramState& s);
+// SunPositionLine: SunPosition, the rounded declination and PrintSunPositionLine.
 void SunPositionLine(ProgramState& s);
 
 // QuadrantArctan: the direction of the point (x, y), radians in [0, 2pi).

@@ -58,9 +58,20 @@ double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double su
 }
 
 void computeHourlyVelocity(ProgramState& s) {
+  const int k = static_cast<int>(s.driver.hourCounter);
+  PrintHourlyVelocity(s, AdvanceHourlyVelocity(s.doppler, s.almanac.sunDistance, s.site.rotationRadiusKm, k));
+  reportDopplerAnswer(s);
+}
+
+void reportDopplerAnswer(ProgramState& s) {
+  AdvanceDopplerAnswer(s.doppler, s.doppler.correctedDistanceKm, s.doppler.correctedDistanceLaterKm,
+                       s.almanac.sunDeclinationDegrees);
+  PrintDopplerAnswer(s);
+}
+
+void PrintHourlyVelocity(ProgramState& s, const HourlyFigures& f) {
   Screen& out = s.screen();
   const int k = static_cast<int>(s.driver.hourCounter);
-  const HourlyFigures f = AdvanceHourlyVelocity(s.doppler, s.almanac.sunDistance, s.site.rotationRadiusKm, k);
   if (f.firstPass) {
     out.EndLine();
     out.EndLine();
@@ -112,14 +123,11 @@ void computeHourlyVelocity(ProgramState& s) {
   out.PrintNumber(f.corrected);
   out.PrintText(" Km/Hr");
   out.EndLine();
-  reportDopplerAnswer(s);
 }
 
-void reportDopplerAnswer(ProgramState& s) {
+void PrintDopplerAnswer(ProgramState& s) {
   BreakCheck();
   Screen& out = s.screen();
-  AdvanceDopplerAnswer(s.doppler, s.doppler.correctedDistanceKm, s.doppler.correctedDistanceLaterKm,
-                       s.almanac.sunDeclinationDegrees);
   out.EndLine();
   out.PrintText("Earth-Sun Doppler Vel corrected for:       (answer)");
   out.EndLine();

@@ -30,9 +30,15 @@ HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, d
 // then keeps this pass's declination (degrees) for the next.
 double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double sunDeclinationDegrees);
 
-// computeHourlyVelocity: the hourly section on the screen, then reportDopplerAnswer.
+// PrintHourlyVelocity: the hourly section's lines for the figures of pass hourCounter.
+void PrintHourlyVelocity(ProgramState& s, const HourlyFigures& f);
+// PrintDopplerAnswer: the answer's lines and, with a hardcopy, the printer row.
+void PrintDopplerAnswer(ProgramState& s);
+
+// computeHourlyVelocity: AdvanceHourlyVelocity for the pass, its lines, then
+// reportDopplerAnswer.
 void computeHourlyVelocity(ProgramState& s);
-// reportDopplerAnswer: the answer on the screen and, with a hardcopy, the printer row.
+// reportDopplerAnswer: AdvanceDopplerAnswer for the pass, then PrintDopplerAnswer.
 void reportDopplerAnswer(ProgramState& s);
 
 }  // namespace heliovel

@@ -9,6 +9,7 @@
 #include "almanac/sun_events.h"
 #include "doppler/site.h"
 #include "doppler/velocity.h"
+#include "driver/hour_pass.h"
 
 namespace heliovel {
 namespace {
@@ -131,19 +132,21 @@ void DateStep(ProgramState& s) {
 }
 
 void HourPass(ProgramState& s) {
-  // The order of the steps is the order of the block on the screen.
+  // Everything is computed first, by the same steps the printouts run; then the block is
+  // printed in its order.
   BreakCheck();
-  SunPassSetup(s);
+  const HourFigures f = ComputeHourPass(s);
   BreakCheck();
-  CalendarSetup(s);
+  PrintDateHeader(s);
   BreakCheck();
-  SunPositionLine(s);
+  PrintSunPositionLine(s);
   BreakCheck();
   SunEvents(s);
   BreakCheck();
   MoonBlock(s);
   BreakCheck();
-  computeHourlyVelocity(s);
+  PrintHourlyVelocity(s, f.hourly);
+  PrintDopplerAnswer(s);
 }
 
 void DayRun(ProgramState& s) {

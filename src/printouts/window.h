@@ -6,7 +6,7 @@
 
 #include "doppler/observer_site.h"
 #include "printouts/civil_date.h"
-#include "printouts/hour_pass.h"
+#include "printouts/site_passes.h"
 
 namespace heliovel {
 

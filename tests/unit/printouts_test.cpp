@@ -12,7 +12,7 @@
 
 #include "doppler/site.h"
 #include "driver/flow.h"
-#include "printouts/hour_pass.h"
+#include "printouts/site_passes.h"
 #include "printouts/layout.h"
 #include "printouts/window.h"
 #include "textio/console.h"

@@ -47,12 +47,15 @@ std::string ChoosePrinterTarget(const CommandLine& line) {
 
 std::string UsageText() {
   return "Usage: heliovel [--printer TARGET]\n"
+         "       heliovel scan|overview --site LAT,LON[,ELEV] ... (see heliovel scan --help)\n"
          "       heliovel --help | --version\n"
          "\n"
          "Works through the days hour by hour for an observer's site and a starting date:\n"
          "every hour it prints the day's almanac (Sun and Moon rise, set and transit,\n"
          "twilights, the Moon's phase and age) and the Earth-Sun Doppler velocity, and on\n"
          "request adds a row to a printed table. It runs until the break key (Ctrl+C).\n"
+         "'scan' (one row per hour) and 'overview' (one row per day) print the same figures\n"
+         "for one or several sites over a window of dates, as text, CSV or a plot.\n"
          "\n"
          "Options:\n"
          "  --printer TARGET  where the hardcopy goes: a device or file path (created or\n"

@@ -44,7 +44,10 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
 }
 
 // A column of the text form: two heading lines and a cell per row; as wide as its widest text.
+// Its kind ("CLASSIC", "TRUE SKY" or nothing) is written over it and its neighbours of the
+// same kind.
 struct Column {
+  std::string kind;
   std::string head1;
   std::string head2;
   bool right = false;
@@ -55,7 +58,7 @@ struct Column {
 // MakeColumn: a column with its headings and the cell text of every row.
 Column MakeColumn(std::string head1, std::string head2, bool right, std::size_t rows,
                   const std::function<std::string(std::size_t)>& cell) {
-  Column c{std::move(head1), std::move(head2), right, {}, 0};
+  Column c{{}, std::move(head1), std::move(head2), right, {}, 0};
   c.width = std::max(c.head1.size(), c.head2.size());
   c.cells.reserve(rows);
   for (std::size_t r = 0; r < rows; ++r) {
@@ -72,8 +75,33 @@ std::size_t PartWidth(const std::vector<Column>& columns) {
   return w;
 }
 
-// AppendPart: the columns' first heading (which 1), second heading (2) or cell of row (0).
+// Spanned: name between dashes over inner columns, "---- SITE 1 ----".
+std::string Spanned(const std::string& name, std::size_t inner) {
+  const std::string text = " " + name + " ";
+  const std::size_t dashes = inner > text.size() ? inner - text.size() : 0;
+  return std::string(dashes / 2, '-') + text + std::string(dashes - dashes / 2, '-');
+}
+
+// AppendKinds: the kinds of the columns, each over its run of neighbouring columns of the
+// same kind, blanks over columns without one.
+void AppendKinds(std::string& line, const std::vector<Column>& columns) {
+  for (std::size_t a = 0; a < columns.size();) {
+    std::size_t b = a;
+    std::size_t inner = 0;
+    for (; b < columns.size() && columns[b].kind == columns[a].kind; ++b) inner += (b > a ? 1 : 0) + columns[b].width;
+    line += ' ';
+    line += columns[a].kind.empty() ? std::string(inner, ' ') : Spanned(columns[a].kind, inner);
+    a = b;
+  }
+}
+
+// AppendPart: the columns' kinds (which 3), first heading (1), second heading (2) or cell of
+// row (0).
 void AppendPart(std::string& line, const std::vector<Column>& columns, int which, std::size_t row) {
+  if (which == 3) {
+    AppendKinds(line, columns);
+    return;
+  }
   for (const Column& c : columns) {
     line += ' ';
     const std::string& text = which == 1 ? c.head1 : which == 2 ? c.head2 : c.cells[row];
@@ -122,17 +150,34 @@ std::string ApsisName(Apsis kind) { return kind == Apsis::kPerihelion ? "perihel
 
 std::string ApsisText(const ApsisPass& a) { return ProgramDateText(a.date) + " " + HourCell(a.hour); }
 
-struct Table {
-  std::vector<Column> lead;
-  std::vector<std::vector<Column>> blocks;  // one per site
-  std::vector<Column> match;                // empty with one site
+// A site's block of columns, named above them.
+struct Block {
+  std::string name;
+  std::vector<Column> columns;
 };
 
+struct Table {
+  std::vector<Column> lead;
+  std::vector<Block> blocks;  // one per site, or two (classic, true sky) in the overview
+  std::vector<Column> match;  // empty with one site
+};
+
+const std::string kClassic = "CLASSIC";
+const std::string kTrueSky = "TRUE SKY";
+
+// OfKind: columns with their kind set.
+std::vector<Column> OfKind(const std::string& kind, std::vector<Column> columns) {
+  for (Column& c : columns) c.kind = kind;
+  return columns;
+}
+
 // BuildScanTable: a row per hour pass; per site its distance, declination, geocentric and
-// Doppler velocity (further per-site values are further columns of the block).
+// Doppler velocity and, when computed, the true-sky topocentric and geocentric changes, the
+// two kinds named over their columns.
 Table BuildScanTable(const WindowFigures& w) {
   Table t;
   const std::size_t rows = w.PassCount();
+  const bool trueSky = !w.trueSky.empty();
   t.lead.push_back(MakeColumn("DATE", "", false, rows, [&](std::size_t r) { return ProgramDateText(w.dates[r / 24]); }));
   t.lead.push_back(MakeColumn("HOUR", "", false, rows, [&](std::size_t r) { return HourCell(static_cast<int>(r % 24) + 1); }));
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
@@ -142,7 +187,17 @@ Table BuildScanTable(const WindowFigures& w) {
     block.push_back(MakeColumn("DEC.", "", false, rows, [&](std::size_t r) { return DeclinationCell(p[r].sunDeclinationDeg); }));
     block.push_back(MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(p[r].geocentricVelocityKmh); }));
     block.push_back(MakeColumn("DOPP.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(p[r].dopplerVelocityKmh); }));
-    t.blocks.push_back(std::move(block));
+    if (trueSky) {
+      const std::vector<TrueSkyChange>& c = w.trueSky[s];
+      block = OfKind(kClassic, std::move(block));
+      for (Column& col : OfKind(kTrueSky, {MakeColumn("TOPOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(c[r].topocentricKmh); }),
+                                           MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(c[r].geocentricKmh); })})) {
+        // Room for "-- TRUE SKY --" over the two.
+        col.width = std::max<std::size_t>(col.width, 7);
+        block.push_back(std::move(col));
+      }
+    }
+    t.blocks.push_back({SiteName(s), std::move(block)});
   }
   if (!w.matched.empty()) {
     t.match.push_back(MakeColumn("MATCH", "", false, rows, [&](std::size_t r) { return std::string(w.matched[r] ? "  *" : ""); }));
@@ -150,10 +205,13 @@ Table BuildScanTable(const WindowFigures& w) {
   return t;
 }
 
-// BuildOverviewTable: a row per day; per site the 00:00 values and the day's extremes.
+// BuildOverviewTable: a row per day; per site the 00:00 values and the day's extremes and,
+// when computed, a second block of the same day's true-sky figures (too wide to share the
+// first block's 80 columns).
 Table BuildOverviewTable(const WindowFigures& w) {
   Table t;
   const std::size_t rows = w.dates.size();
+  const bool trueSky = !w.trueSky.empty();
   t.lead.push_back(MakeColumn("DATE", "", false, rows, [&](std::size_t r) { return ProgramDateText(w.dates[r]); }));
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
     std::vector<DaySummary> days;
@@ -166,7 +224,20 @@ Table BuildOverviewTable(const WindowFigures& w) {
     block.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(days[r].lowestHour); }));
     block.push_back(MakeColumn("HIGHEST", "DOPPLER", true, rows, [&](std::size_t r) { return VelocityCell(days[r].highestKmh); }));
     block.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(days[r].highestHour); }));
-    t.blocks.push_back(std::move(block));
+    if (!trueSky) {
+      t.blocks.push_back({SiteName(s), std::move(block)});
+      continue;
+    }
+    t.blocks.push_back({SiteName(s), OfKind(kClassic, std::move(block))});
+    std::vector<TrueSkyDaySummary> sky;
+    for (std::size_t r = 0; r < rows; ++r) sky.push_back(SummarizeTrueSkyDay(w.trueSky[s], r));
+    std::vector<Column> second;
+    second.push_back(MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(sky[r].geocentricKmh); }));
+    second.push_back(MakeColumn("LOWEST", "TOPOC.", true, rows, [&](std::size_t r) { return VelocityCell(sky[r].lowestKmh); }));
+    second.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(sky[r].lowestHour); }));
+    second.push_back(MakeColumn("HIGHEST", "TOPOC.", true, rows, [&](std::size_t r) { return VelocityCell(sky[r].highestKmh); }));
+    second.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(sky[r].highestHour); }));
+    t.blocks.push_back({SiteName(s), OfKind(kTrueSky, std::move(second))});
   }
   if (!w.matched.empty()) {
     t.match.push_back(MakeColumn("MATCH", "HOURS", true, rows, [&](std::size_t r) {
@@ -183,33 +254,35 @@ std::vector<TableBand> LayOutBands(const Table& t) {
   const std::size_t leadWidth = PartWidth(t.lead) - 1;
   const std::size_t matchWidth = PartWidth(t.match);
   const std::size_t rows = t.lead.front().cells.size();
+  bool kinds = false;
+  for (const Block& b : t.blocks) {
+    for (const Column& c : b.columns) kinds = kinds || !c.kind.empty();
+  }
   std::vector<TableBand> bands;
   std::size_t next = 0;
   while (next < t.blocks.size()) {
     std::size_t end = next + 1;
-    std::size_t width = leadWidth + PartWidth(t.blocks[next]) + matchWidth;
-    while (end < t.blocks.size() && width + PartWidth(t.blocks[end]) <= kTextWidth) width += PartWidth(t.blocks[end++]);
+    std::size_t width = leadWidth + PartWidth(t.blocks[next].columns) + matchWidth;
+    while (end < t.blocks.size() && width + PartWidth(t.blocks[end].columns) <= kTextWidth) {
+      width += PartWidth(t.blocks[end++].columns);
+    }
     TableBand band;
     band.label = std::string(leadWidth, ' ');
-    for (std::size_t b = next; b < end; ++b) {
-      const std::size_t inner = PartWidth(t.blocks[b]) - 1;
-      const std::string name = " " + SiteName(b) + " ";
-      const std::size_t dashes = inner > name.size() ? inner - name.size() : 0;
-      band.label += ' ' + std::string(dashes / 2, '-') + name + std::string(dashes - dashes / 2, '-');
-    }
-    // which: 1 and 2 for the two heading lines, 0 for the cells of row.
+    for (std::size_t b = next; b < end; ++b) band.label += ' ' + Spanned(t.blocks[b].name, PartWidth(t.blocks[b].columns) - 1);
+    // which: 3 for the kinds, 1 and 2 for the two heading lines, 0 for the cells of row.
     auto line = [&](int which, std::size_t row) {
       std::string l;
       for (std::size_t c = 0; c < t.lead.size(); ++c) {
         if (c > 0) l += ' ';
         const Column& col = t.lead[c];
-        l += Padded(which == 1 ? col.head1 : which == 2 ? col.head2 : col.cells[row], col.width, col.right);
+        l += Padded(which == 3 ? "" : which == 1 ? col.head1 : which == 2 ? col.head2 : col.cells[row], col.width, col.right);
       }
-      for (std::size_t b = next; b < end; ++b) AppendPart(l, t.blocks[b], which, row);
+      for (std::size_t b = next; b < end; ++b) AppendPart(l, t.blocks[b].columns, which, row);
       AppendPart(l, t.match, which, row);
       return RightTrimmed(l);
     };
     band.label = RightTrimmed(band.label);
+    if (kinds) band.kinds = line(3, 0);
     band.head1 = line(1, 0);
     band.head2 = line(2, 0);
     for (std::size_t r = 0; r < rows; ++r) band.rows.push_back(line(0, r));
@@ -240,6 +313,17 @@ TextLayout LayOutText(const Printout& p) {
         "Each day: the Sun's distance and declination and the geocentric velocity at 00:00, and the day's lowest "
         "and highest Doppler velocity (Km/Hr, cut down to whole numbers) at their zone clock hours. Computed hour "
         "by hour from the day before the window, as the hourly scan is.");
+  }
+  if (!w.trueSky.empty()) {
+    paragraphs.push_back(
+        "CLASSIC is this program's own compact Sun model and its hour-to-hour differences, as the interactive "
+        "report prints them. TRUE SKY is the real change of the Earth-Sun range over an hour of the zone clock, "
+        "from the IAU's standard routines (ERFA): " +
+        std::string(scan ? "over the row's hour to the next, TOPOC. VEL. seen from the site and GEOC. VEL. from the "
+                           "Earth's centre"
+                         : "GEOC. VEL. from the Earth's centre over 00:00 to 01:00, and the day's LOWEST and HIGHEST "
+                           "TOPOC. change seen from the site, each at the hour it begins") +
+        "; Km/Hr, positive while the distance grows, cut down to whole numbers.");
   }
   if (!w.matched.empty()) {
     paragraphs.push_back(std::string(scan ? "MATCH marks the hours" : "MATCH HOURS counts the hours of the day") +
@@ -273,7 +357,9 @@ std::string TextForm(const Printout& p) {
   out += "\n";
   for (const std::string& l : t.notes) out += l + "\n";
   for (const TableBand& band : t.bands) {
-    out += "\n" + band.label + "\n" + band.head1 + "\n" + band.head2 + "\n";
+    out += "\n" + band.label + "\n";
+    if (!band.kinds.empty()) out += band.kinds + "\n";
+    out += band.head1 + "\n" + band.head2 + "\n";
     for (const std::string& r : band.rows) out += r + "\n";
   }
   if (!t.summary.empty()) out += "\n" + t.summary + "\n";
@@ -294,6 +380,7 @@ void PrintPages(Printer& printer, const Printout& p, std::string_view runDate) {
       for (const std::string& l : t.siteLines) print(l);
       print("");
       print(band.label);
+      if (!band.kinds.empty()) print(band.kinds);
       print(band.head1);
       print(band.head2);
       print("");
@@ -387,6 +474,12 @@ std::string CsvForm(const Printout& p) {
     for (const auto& [name, get] : values) {
       columns.push_back({name, [&pass, get = get](std::size_t s, std::size_t r) { return ShortestText(get(pass(s, r))); }});
     }
+    if (!w.trueSky.empty()) {
+      columns.push_back({"true_sky_topocentric_kmh",
+                         [&w](std::size_t s, std::size_t r) { return ShortestText(w.trueSky[s][r].topocentricKmh); }});
+      columns.push_back({"true_sky_geocentric_kmh",
+                         [&w](std::size_t s, std::size_t r) { return ShortestText(w.trueSky[s][r].geocentricKmh); }});
+    }
     if (!w.matched.empty()) {
       columns.push_back({"match", [&](std::size_t, std::size_t r) { return std::string(w.matched[r] ? "1" : "0"); }});
     }
@@ -411,6 +504,22 @@ std::string CsvForm(const Printout& p) {
   };
   for (const auto& [name, get] : values) {
     columns.push_back({name, [&days, get = get](std::size_t s, std::size_t r) { return get(days[s][r]); }});
+  }
+  std::vector<std::vector<TrueSkyDaySummary>> sky(w.trueSky.size());
+  if (!w.trueSky.empty()) {
+    for (std::size_t s = 0; s < w.sites.size(); ++s) {
+      for (std::size_t r = 0; r < w.dates.size(); ++r) sky[s].push_back(SummarizeTrueSkyDay(w.trueSky[s], r));
+    }
+    const std::vector<std::pair<const char*, std::function<std::string(const TrueSkyDaySummary&)>>> skyValues = {
+        {"true_sky_geocentric_kmh", [](const TrueSkyDaySummary& d) { return ShortestText(d.geocentricKmh); }},
+        {"true_sky_topocentric_lowest_kmh", [](const TrueSkyDaySummary& d) { return ShortestText(d.lowestKmh); }},
+        {"true_sky_topocentric_lowest_hour", [](const TrueSkyDaySummary& d) { return HourCell(d.lowestHour); }},
+        {"true_sky_topocentric_highest_kmh", [](const TrueSkyDaySummary& d) { return ShortestText(d.highestKmh); }},
+        {"true_sky_topocentric_highest_hour", [](const TrueSkyDaySummary& d) { return HourCell(d.highestHour); }},
+    };
+    for (const auto& [name, get] : skyValues) {
+      columns.push_back({name, [&sky, get = get](std::size_t s, std::size_t r) { return get(sky[s][r]); }});
+    }
   }
   if (!w.matched.empty()) {
     columns.push_back({"matched_hours", [&](std::size_t, std::size_t r) { return std::to_string(w.MatchedHoursOfDay(r)); }});

@@ -26,6 +26,7 @@ inline constexpr std::size_t kTextWidth = 79;
 // A table of one or more site blocks side by side, with its heading lines and rows.
 struct TableBand {
   std::string label;  // the site names above their blocks
+  std::string kinds;  // "CLASSIC" and "TRUE SKY" above their columns; empty without true sky
   std::string head1;
   std::string head2;
   std::vector<std::string> rows;

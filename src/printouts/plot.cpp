@@ -78,7 +78,8 @@ double NiceStep(double range, double parts) {
   return 10 * power;
 }
 
-// The curves: per site one (scan) or two (overview: the day's highest, then lowest).
+// The curves: per site one (scan) or two (overview: the day's highest, then lowest), and as
+// many again of the true-sky topocentric change when it was computed.
 struct Curve {
   std::size_t site;
   bool dashed;
@@ -86,7 +87,7 @@ struct Curve {
 };
 
 struct LegendItem {
-  enum Kind { kLine, kDashedLine, kShade, kMarker } kind;
+  enum Kind { kLine, kDashedLine, kShade, kMarker, kText } kind;
   Rgb colour;
   std::string text;
 };
@@ -105,15 +106,23 @@ void Draw(cairo_t* cr, const Printout& p) {
   const std::size_t slots = scan ? w.PassCount() : days;
   const double slotsPerDay = scan ? 24 : 1;
 
+  // Dashes tell the true sky from the classic figures; without the true sky they tell the
+  // overview's lowest from its highest.
+  const bool trueSky = !w.trueSky.empty();
   std::vector<Curve> curves;
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
     if (scan) {
       Curve c{s, false, {}};
       for (const HourFigures& f : w.passes[s]) c.values.push_back(f.dopplerVelocityKmh);
       curves.push_back(std::move(c));
+      if (trueSky) {
+        Curve sky{s, true, {}};
+        for (const TrueSkyChange& t : w.trueSky[s]) sky.values.push_back(t.topocentricKmh);
+        curves.push_back(std::move(sky));
+      }
     } else {
       Curve high{s, false, {}};
-      Curve low{s, true, {}};
+      Curve low{s, !trueSky, {}};
       for (std::size_t d = 0; d < days; ++d) {
         const DaySummary sum = SummarizeDay(w.passes[s], d);
         high.values.push_back(sum.highestKmh);
@@ -121,6 +130,17 @@ void Draw(cairo_t* cr, const Printout& p) {
       }
       curves.push_back(std::move(high));
       curves.push_back(std::move(low));
+      if (trueSky) {
+        Curve skyHigh{s, true, {}};
+        Curve skyLow{s, true, {}};
+        for (std::size_t d = 0; d < days; ++d) {
+          const TrueSkyDaySummary sum = SummarizeTrueSkyDay(w.trueSky[s], d);
+          skyHigh.values.push_back(sum.highestKmh);
+          skyLow.values.push_back(sum.lowestKmh);
+        }
+        curves.push_back(std::move(skyHigh));
+        curves.push_back(std::move(skyLow));
+      }
     }
   }
   // The share of each slot's hours that match: 0 or 1 for an hour of the scan, the matched
@@ -138,16 +158,24 @@ void Draw(cairo_t* cr, const Printout& p) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_font_size(cr, 16);
   ShowText(cr, 80, 24,
-           std::string(scan ? "Printout #2, hourly scan" : "Printout #1, daily overview") + ": Doppler velocity, " +
-               ProgramDateText(w.dates.front()) + " to " + ProgramDateText(w.dates.back()));
+           std::string(scan ? "Printout #2, hourly scan" : "Printout #1, daily overview") + ": Doppler velocity" +
+               (trueSky ? ", classic and true sky, " : ", ") + ProgramDateText(w.dates.front()) + " to " +
+               ProgramDateText(w.dates.back()));
   std::vector<LegendItem> legend;
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
     const ObserverSite& site = w.sites[s];
-    legend.push_back({LegendItem::kLine, SiteColour(s),
-                      "SITE " + std::to_string(s + 1) + ": " + Word(site.latitudeDeg) + " N " + Word(site.longitudeDeg) +
-                          " W " + Word(site.elevationFeet) + " ft"});
+    const std::string name = "SITE " + std::to_string(s + 1);
+    const std::string place = Word(site.latitudeDeg) + " N " + Word(site.longitudeDeg) + " W " + Word(site.elevationFeet) + " ft";
+    if (trueSky) {
+      legend.push_back({LegendItem::kLine, SiteColour(s), name + " classic (" + place + ")"});
+      legend.push_back({LegendItem::kDashedLine, SiteColour(s), name + " true sky"});
+    } else {
+      legend.push_back({LegendItem::kLine, SiteColour(s), name + ": " + place});
+    }
   }
-  if (!scan) {
+  if (!scan && trueSky) {
+    legend.push_back({LegendItem::kText, {0, 0, 0}, "upper curves: day's highest, lower: day's lowest"});
+  } else if (!scan) {
     legend.push_back({LegendItem::kLine, {0, 0, 0}, "day's highest"});
     legend.push_back({LegendItem::kDashedLine, {0, 0, 0}, "day's lowest"});
   }
@@ -162,13 +190,16 @@ void Draw(cairo_t* cr, const Printout& p) {
   double x = frame.left;
   double y = 46;
   for (const LegendItem& item : legend) {
-    const double width = 30 + TextWidth(cr, item.text) + 22;
+    const double symbol = item.kind == LegendItem::kText ? 0 : 30;
+    const double width = symbol + TextWidth(cr, item.text) + 22;
     if (x + width > frame.right && x > frame.left) {
       x = frame.left;
       y += 18;
     }
     SetColour(cr, item.colour);
-    if (item.kind == LegendItem::kShade) {
+    if (item.kind == LegendItem::kText) {
+      // Words alone.
+    } else if (item.kind == LegendItem::kShade) {
       cairo_rectangle(cr, x, y - 10, 24, 12);
       cairo_fill(cr);
     } else {
@@ -181,7 +212,7 @@ void Draw(cairo_t* cr, const Printout& p) {
       cairo_set_dash(cr, nullptr, 0, 0);
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
-    ShowText(cr, x + 30, y, item.text);
+    ShowText(cr, x + symbol, y, item.text);
     x += width;
   }
   frame.top = std::floor(y + 16);
@@ -277,7 +308,7 @@ void Draw(cairo_t* cr, const Printout& p) {
   const std::string xTitle = scan ? "hour passes, ticks at 00:00 of the zone clock" : "days";
   ShowText(cr, (frame.left + frame.right) / 2 - TextWidth(cr, xTitle) / 2, kPlotHeight - 12, xTitle);
   cairo_save(cr);
-  const std::string yTitle = "Doppler velocity (km/h)";
+  const std::string yTitle = trueSky ? "Doppler velocity, true-sky topocentric change (km/h)" : "Doppler velocity (km/h)";
   cairo_translate(cr, 20, (frame.top + frame.bottom) / 2 + TextWidth(cr, yTitle) / 2);
   cairo_rotate(cr, -M_PI / 2);
   ShowText(cr, 0, 0, yTitle);

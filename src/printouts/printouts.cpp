@@ -5,6 +5,7 @@
 #include "printouts/layout.h"
 #include "printouts/plot.h"
 #include "printouts/request.h"
+#include "printouts/window.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -65,14 +66,36 @@ std::string PrintoutUsage(const std::string& command) {
       "  --match KMH       with two or more sites, mark the hours at which all Doppler\n"
       "                    velocities lie within KMH km/h (default 10)\n"
       "  --plot FILE.svg   also draw every site's Doppler velocity over the window\n"
+      "  --true-sky        also the true-sky figures beside the classic ones: in the\n"
+      "                    text and CSV, the topocentric and geocentric change of the\n"
+      "                    Earth-Sun range over the zone clock hour (km/h, positive\n"
+      "                    while it grows); in the plot, a dashed curve per site\n"
       "  --printer TARGET  also send the text form to the printer, in pages: a device\n"
       "                    or file path, or |COMMAND (a spooler, run without a shell)\n"
       "  --help            show this text\n"
       "\n"
-      "Every value comes from the interactive program's own hour pass for that date,\n"
-      "hour and site. An interactive run compares its first hour with a fixed 1 AU;\n"
-      "this command starts its computation one day before the window, so that every\n"
-      "row shown has a real previous hour. Hours are each site's zone clock.\n"
+      "Every classic value comes from the interactive program's own hour pass for\n"
+      "that date, hour and site. An interactive run compares its first hour with a\n"
+      "fixed 1 AU; this command starts its computation one day before the window, so\n"
+      "that every row shown has a real previous hour. Hours are each site's zone\n"
+      "clock.\n"
+      "\n"
+      "Classic figures come from this program's own compact Sun model and its\n"
+      "hour-to-hour differences, as the interactive report prints them. True-sky\n"
+      "figures are the real change of the Earth-Sun range over the same zone clock\n"
+      "hour, from the IAU's standard routines (ERFA): topocentric from the site,\n"
+      "geocentric from the Earth's centre.\n";
+  if (scan) {
+    text +=
+        "A row's true-sky figures span its own hour, from HH:00 to an hour later.\n";
+  } else {
+    text +=
+        "A day's true-sky figures mirror its classic ones: the geocentric change over\n"
+        "00:00 to 01:00, and the day's lowest and highest topocentric change over an\n"
+        "hour, each with the hour it begins at.\n";
+  }
+  if (!TrueSkyAvailable()) text += "This heliovel was built without ERFA: --true-sky is refused.\n";
+  text +=
       "\n"
       "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
       "value.\n";
@@ -104,7 +127,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       }
     }
     printout.kind = request.kind;
-    printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh);
+    printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
   } catch (const RequestError& error) {
     Complain(command, error.message);
     return 2;

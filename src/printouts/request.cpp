@@ -93,6 +93,15 @@ PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
     static const std::set<std::string> kKnown = {"--site",  "--from",   "--to",      "--format", "--match",
                                                  "--plot",  "--printer", "--around", "--year",   "--before",
                                                  "--after"};
+    if (name == "--true-sky") {
+      if (value) Refuse("option '--true-sky' takes no value");
+      if (!seen.insert(name).second) Refuse("option '--true-sky' is given twice");
+      if (!TrueSkyAvailable()) {
+        Refuse("option '--true-sky' is not available: this heliovel was built without ERFA, which computes the true sky");
+      }
+      r.trueSky = true;
+      continue;
+    }
     if (kKnown.count(name) == 0) Refuse("unknown option '" + name + "'");
     if (!scan && kScanOnly.count(name) != 0) Refuse("option '" + name + "' belongs to 'heliovel scan'");
     if (!value) {

@@ -30,6 +30,7 @@ struct PrintoutRequest {
   double matchKmh = 10;
   std::optional<std::string> plotPath;
   std::optional<std::string> printerTarget;
+  bool trueSky = false;  // also the true-sky range changes beside the classic figures
 };
 
 // The reason a command line is refused, as one line without the program's name.
@@ -38,7 +39,8 @@ struct RequestError {
 };
 
 // ParsePrintoutRequest: args[0] is "scan" or "overview", the rest its options. Throws
-// RequestError for an unknown option, a missing or wrong value, or a wrong combination.
+// RequestError for an unknown option, a missing or wrong value, or a wrong combination, and
+// for --true-sky in a program built without ERFA.
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args);
 
 // ParseSite: "LAT,LON[,ELEV]": latitude above 0 up to 90 (north positive), longitude above

@@ -1,6 +1,9 @@
 #include "printouts/window.h"
 
 #include <algorithm>
+#include <limits>
+#include <system_error>
+#include <thread>
 
 namespace heliovel {
 namespace {
@@ -10,7 +13,53 @@ bool ChangesSign(Apsis kind, double before, double now) {
   return kind == Apsis::kPerihelion ? (before < 0 && now >= 0) : (before > 0 && now <= 0);
 }
 
+// FillTrueSky: every pass's true-sky change. An ERFA hour costs about 250 microseconds, over
+// a hundred times a classic hour pass, so the passes are shared out among the processor's
+// cores; each change stands alone, and the figures do not depend on how they are shared.
+void FillTrueSky(WindowFigures& w) {
+  const std::size_t perSite = w.PassCount();
+  const std::size_t total = perSite * w.sites.size();
+  w.trueSky.assign(w.sites.size(), std::vector<TrueSkyChange>(perSite));
+  auto work = [&w, perSite, total](std::size_t part, std::size_t parts) {
+    for (std::size_t n = total * part / parts; n < total * (part + 1) / parts; ++n) {
+      const std::size_t s = n / perSite;
+      const std::size_t i = n % perSite;
+      w.trueSky[s][i] = PassTrueSkyChange(w.sites[s], w.dates[i / 24], static_cast<int>(i % 24) + 1,
+                                          w.passes[s][i].zoneMeridianDeg);
+    }
+  };
+  // A few days of hours (under 0.1 s) are not worth a thread.
+  constexpr std::size_t kPassesPerThread = 256;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t parts = std::clamp<std::size_t>(total / kPassesPerThread, 1, std::min<std::size_t>(cores, 32));
+  std::vector<std::jthread> pool;
+  std::size_t started = 1;
+  try {
+    for (; started < parts; ++started) pool.emplace_back(work, started, parts);
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one does the rest.
+  }
+  for (std::size_t part = started; part < parts; ++part) work(part, parts);
+  work(0, parts);
+}
+
 }  // namespace
+
+#ifdef HELIOVEL_HAVE_TRUESKY
+bool TrueSkyAvailable() { return true; }
+
+TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg) {
+  const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg);
+  return TrueSkyHourChange({site.latitudeDeg, site.longitudeDeg, site.elevationFeet}, utcJd, 0);
+}
+#else
+bool TrueSkyAvailable() { return false; }
+
+TrueSkyChange PassTrueSkyChange(const ObserverSite&, const CivilDate&, int, double) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  return {kNaN, kNaN};
+}
+#endif
 
 std::optional<ApsisPass> FindApsis(const ObserverSite& site, int year, Apsis kind) {
   SitePasses run(site);
@@ -35,7 +84,7 @@ bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh) {
 }
 
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                            double matchKmh) {
+                            double matchKmh, bool withTrueSky) {
   WindowFigures w;
   w.matchKmh = matchKmh;
   for (CivilDate date = first; date <= last; date = AddDays(date, 1)) w.dates.push_back(date);
@@ -51,6 +100,7 @@ WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilD
     w.sites.push_back(run.site());
     w.passes.push_back(std::move(passes));
   }
+  if (withTrueSky) FillTrueSky(w);
   if (sites.size() >= 2) {
     std::vector<double> hour(sites.size());
     w.matched.resize(w.PassCount());
@@ -89,6 +139,25 @@ DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayI
   d.lowestKmh = d.highestKmh = day[0].dopplerVelocityKmh;
   for (int k = 2; k <= 24; ++k) {
     const double v = day[k - 1].dopplerVelocityKmh;
+    if (v < d.lowestKmh) {
+      d.lowestKmh = v;
+      d.lowestHour = k;
+    }
+    if (v > d.highestKmh) {
+      d.highestKmh = v;
+      d.highestHour = k;
+    }
+  }
+  return d;
+}
+
+TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes, std::size_t dayIndex) {
+  TrueSkyDaySummary d;
+  const TrueSkyChange* day = changes.data() + 24 * dayIndex;
+  d.geocentricKmh = day[0].geocentricKmh;
+  d.lowestKmh = d.highestKmh = day[0].topocentricKmh;
+  for (int k = 2; k <= 24; ++k) {
+    const double v = day[k - 1].topocentricKmh;
     if (v < d.lowestKmh) {
       d.lowestKmh = v;
       d.lowestHour = k;

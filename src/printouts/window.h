@@ -7,6 +7,7 @@
 #include "doppler/observer_site.h"
 #include "printouts/civil_date.h"
 #include "printouts/site_passes.h"
+#include "truesky/true_sky.h"
 
 namespace heliovel {
 
@@ -32,6 +33,9 @@ struct WindowFigures {
   double matchKmh = 10;
   std::vector<char> matched;                      // [pass]; empty with fewer than two sites
   std::vector<ApsisPass> apsides;                 // sign changes of site 1 inside the window
+  // [site][pass] the true-sky range changes over the pass's zone-clock hour (k - 1):00 to
+  // k:00, km/h; empty unless asked for (--true-sky).
+  std::vector<std::vector<TrueSkyChange>> trueSky;
 
   std::size_t PassCount() const { return dates.size() * 24; }
   std::size_t MatchedCount() const;
@@ -39,10 +43,21 @@ struct WindowFigures {
   int MatchedHoursOfDay(std::size_t dayIndex) const;
 };
 
+// TrueSkyAvailable: the program was built with ERFA, so that ComputeWindow can give the
+// true-sky changes.
+bool TrueSkyAvailable();
+
 // ComputeWindow: the passes of every site from first to last (first <= last), each site's
-// run begun on the day before first; matchKmh as --match gives it (km/h).
+// run begun on the day before first; matchKmh as --match gives it (km/h). With withTrueSky
+// (only when TrueSkyAvailable) also every pass's true-sky change; without it no ERFA routine
+// is called.
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                            double matchKmh);
+                            double matchKmh, bool withTrueSky = false);
+
+// PassTrueSkyChange: the true-sky change of hour pass k (1 to 24) of date at site, over the
+// zone-clock hour (k - 1):00 to k:00 of the pass's zone meridian (degrees west, the
+// daylight-saving shift included). Only when TrueSkyAvailable.
+TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg);
 
 // HoursMatch: the Doppler velocities (km/h) lie within matchKmh of each other.
 bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh);
@@ -56,5 +71,16 @@ struct DaySummary {
   int highestHour = 1;  // pass number of the first highest value
 };
 DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayIndex);
+
+// The day's true-sky summary for the overview, mirroring the classic one: the geocentric
+// change over 00:00-01:00 and the day's lowest and highest topocentric change (km/h).
+struct TrueSkyDaySummary {
+  double geocentricKmh = 0;  // pass 1, 00:00 to 01:00
+  double lowestKmh = 0;
+  int lowestHour = 1;  // pass number of the first lowest topocentric change
+  double highestKmh = 0;
+  int highestHour = 1;  // pass number of the first highest topocentric change
+};
+TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes, std::size_t dayIndex);
 
 }  // namespace heliovel

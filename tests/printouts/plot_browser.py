@@ -2,13 +2,16 @@
 """The plot of a printout as a browser shows it: `heliovel scan --plot` is opened in a
 headless Chromium, and the screenshot must show the frame, every site's curve with its
 highest and lowest hour in the pixel columns the data give, the matched hours shaded and
-the perihelion marked.
+the perihelion marked; with --true-sky, the site's dashed true-sky curve beside its solid
+classic one.
 
   plot_browser.py HELIOVEL CHROMIUM
 """
 import csv
 import io
+import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -90,7 +93,8 @@ def screenshot(chromium, svg, png, tmp):
 
 
 def plot(heliovel, chromium, args, tmp, name):
-    """Runs the scan with --plot, shows it in the browser; gives the CSV rows and pixels."""
+    """Runs the scan with --plot, shows it in the browser; gives the CSV rows and pixels
+    (the SVG stays in tmp as name.svg)."""
     svg = os.path.join(tmp, name + ".svg")
     png = os.path.join(tmp, name + ".png")
     r = subprocess.run([heliovel, "scan"] + args + ["--format", "csv", "--plot", svg], capture_output=True, timeout=300)
@@ -186,11 +190,73 @@ def two_sites(heliovel, chromium, tmp):
               "perihelion marked at columns %s, the data put it at %.1f" % (marked, expected))
 
 
+def svg_curves(path):
+    """The curves of the SVG (2-pixel strokes with round caps, the legend has butt caps):
+    (dashed, [(x, y)]) of each path, in pixels."""
+    with open(path) as f:
+        svg = f.read()
+    curves = []
+    for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
+        if "stroke-width:2;" in style and "stroke-linecap:round;" in style:
+            numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?", d)]
+            curves.append(("stroke-dasharray" in style, list(zip(numbers[0::2], numbers[1::2]))))
+    return curves
+
+
+def shown_share(pixels, points, other, colour):
+    """The share of points, 6 pixels or more from the other curve, whose pixel the screenshot
+    shows in colour; and how many points that was judged on."""
+    def distance(x, y, a, b):
+        (ax, ay), (bx, by) = a, b
+        length2 = (bx - ax) ** 2 + (by - ay) ** 2
+        t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / length2)) if length2 else 0.0
+        return math.hypot(x - (ax + t * (bx - ax)), y - (ay + t * (by - ay)))
+    shown = judged = 0
+    for x, y in points:
+        # Beside the other curve the colour could be the other curve's: those points tell nothing.
+        segments = [(a, b) for a, b in zip(other, other[1:]) if min(a[0], b[0]) - 8 <= x <= max(a[0], b[0]) + 8]
+        if not segments or min(distance(x, y, a, b) for a, b in segments) < 6:
+            continue
+        judged += 1
+        px, py = round(x - 0.5), round(y - 0.5)
+        shown += near(pixels[py][px], colour, 50)
+    return (shown / judged if judged else 0), judged
+
+
+def true_sky(heliovel, chromium, tmp):
+    """The site's true-sky curve is drawn dashed in its colour: where it runs clear of the
+    classic curve its points are shown with gaps, the classic curve's without. In daylight
+    time the two curves lie about an hour apart, clear of each other on their slopes."""
+    rows, pixels = plot(heliovel, chromium, ["--site", "46,124,0", "--from", "1995-06-01", "--to", "1995-06-07", "--true-sky"],
+                        tmp, "sky")
+    curves = svg_curves(os.path.join(tmp, "sky.svg"))
+    check([dashed for dashed, _ in curves] == [False, True], "curves (dashed?) %s, not a solid and a dashed one"
+          % [dashed for dashed, _ in curves])
+    if len(curves) != 2:
+        return
+    classic, sky = curves[0][1], curves[1][1]
+    check(len(sky) == len(rows), "the true-sky curve has %d points for %d hours" % (len(sky), len(rows)))
+    solid_share, solid_judged = shown_share(pixels, classic, sky, SITE_COLOURS[0])
+    dashed_share, dashed_judged = shown_share(pixels, sky, classic, SITE_COLOURS[0])
+    print("classic %.3f of %d, true sky %.3f of %d" % (solid_share, solid_judged, dashed_share, dashed_judged))
+    check(solid_judged > 50 and dashed_judged > 50, "only %d and %d points clear of the other curve"
+          % (solid_judged, dashed_judged))
+    check(solid_share > 0.97, "the classic curve shows at only %.0f%% of its points" % (100 * solid_share))
+    check(0.25 < dashed_share < 0.85, "the true-sky curve shows at %.0f%% of its points: not a dashed line"
+          % (100 * dashed_share))
+
+
 def main():
     heliovel, chromium = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         one_site(heliovel, chromium, tmp)
         two_sites(heliovel, chromium, tmp)
+        # A program built without ERFA refuses --true-sky, and says so in its help.
+        usage = subprocess.run([heliovel, "scan", "--help"], capture_output=True, timeout=60).stdout.decode()
+        if "--true-sky is refused" in usage:
+            print("no true-sky curve: this heliovel was built without ERFA")
+        else:
+            true_sky(heliovel, chromium, tmp)
     if FAILURES:
         print("%d failures" % len(FAILURES))
         sys.exit(1)

@@ -6,12 +6,16 @@
   printouts_e2e.py errors HELIOVEL    refused values: one line and status 2 (1 for outputs)
   printouts_e2e.py printer HELIOVEL   the pages sent to a printer file
   printouts_e2e.py help HELIOVEL      the help texts
+  printouts_e2e.py true_sky HELIOVEL erfa|no-erfa
+                                      --true-sky in text, CSV and plot, or its refusal
+                                      in a program built without ERFA
 """
 import csv
 import datetime
 import io
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -274,9 +278,156 @@ def test_help(heliovel):
         check(all(len(l) <= 80 for l in out.splitlines()), "%s --help is wider than 80 columns" % command)
 
 
+SKY_WINDOW = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-04-22", "--to", "1995-04-24"]
+SKY_COLUMNS = ["true_sky_topocentric_kmh", "true_sky_geocentric_kmh"]
+SKY_DAY_COLUMNS = ["true_sky_geocentric_kmh", "true_sky_topocentric_lowest_kmh", "true_sky_topocentric_lowest_hour",
+                   "true_sky_topocentric_highest_kmh", "true_sky_topocentric_highest_hour"]
+SITE_STROKES = ["rgb(12.156863%,46.666667%,70.588235%)", "rgb(100%,49.803922%,5.490196%)"]
+EARTH_TURN_KMH = 2 * math.pi * 6378.137 / 23.9344696  # the equator's speed about the axis
+
+
+def printout(heliovel, command, args):
+    r = run(heliovel, [command] + args)
+    check(r.returncode == 0, "%s %s: status %d, %s" % (command, args, r.returncode, r.stderr))
+    return r.stdout.decode()
+
+
+def text_bands(text):
+    """The bands of the text form: (label, kinds, rows) of each, rows split into words."""
+    lines = text.splitlines()
+    bands = []
+    for i, line in enumerate(lines):
+        if line.startswith("DATE"):
+            rows = []
+            for l in lines[i + 2:]:
+                if not is_row(l):
+                    break
+                rows.append(l.split())
+            bands.append((lines[i - 2], lines[i - 1], rows))
+    return bands
+
+
+def svg_curves(svg):
+    """The curves of the SVG (2-pixel strokes with round caps): (stroke colour, dashed,
+    [(x, y)]) of each path."""
+    curves = []
+    for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
+        if "stroke-width:2;" not in style or "stroke-linecap:round;" not in style:  # not the legend
+            continue
+        colour = re.search(r"stroke:(rgb\([^)]*\))", style).group(1)
+        numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?", d)]
+        curves.append((colour, "stroke-dasharray:5;" in style, list(zip(numbers[0::2], numbers[1::2]))))
+    return curves
+
+
+def check_plot_values(name, points, values, classic_points, classic_values):
+    """The curve's rows are the values on the classic curve's scale: one line through both."""
+    hi, lo = classic_values.index(max(classic_values)), classic_values.index(min(classic_values))
+    scale = (classic_points[hi][1] - classic_points[lo][1]) / (classic_values[hi] - classic_values[lo])
+    check(len(points) == len(values), "%s: %d points for %d values" % (name, len(points), len(values)))
+    worst = max(abs(classic_points[lo][1] + (v - classic_values[lo]) * scale - y) for (_, y), v in zip(points, values))
+    check(worst < 0.01, "%s: a point lies %.3f px from its value" % (name, worst))
+
+
+def test_true_sky(heliovel, build):
+    if build == "no-erfa":
+        for command in ("scan", "overview"):
+            r = run(heliovel, [command] + SKY_WINDOW + ["--true-sky"])
+            err = r.stderr.decode()
+            check(r.returncode == 2, "%s --true-sky without ERFA: status %d, not 2" % (command, r.returncode))
+            check(err.count("\n") == 1 and "built without ERFA" in err, "%s --true-sky without ERFA: %r" % (command, err))
+            check(r.stdout == b"", "%s --true-sky without ERFA wrote to standard output" % command)
+            check("--true-sky is refused" in printout(heliovel, command, ["--help"]), "%s --help hides the refusal" % command)
+        return
+    scan_csv = read_csv(printout(heliovel, "scan", SKY_WINDOW + ["--true-sky", "--format", "csv"]))
+    plain_csv = read_csv(printout(heliovel, "scan", SKY_WINDOW + ["--format", "csv"]))
+    check(len(scan_csv) == 3 * 24 * 2, "%d CSV rows, not 3 days of hours for two sites" % len(scan_csv))
+    check(all(c not in plain_csv[0] for c in SKY_COLUMNS), "true-sky columns without --true-sky")
+    for sky, plain in zip(scan_csv, plain_csv):
+        check({k: v for k, v in sky.items() if k not in SKY_COLUMNS} == plain,
+              "%s %s site %s: classic fields differ with --true-sky" % (sky["date"], sky["hour"], sky["site"]))
+        topocentric, geocentric = (float(sky[c]) for c in SKY_COLUMNS)
+        check(all(significant_digits(sky[c]) == significant_digits(repr(float(sky[c]))) for c in SKY_COLUMNS),
+              "true-sky fields %s are not the shortest texts" % [sky[c] for c in SKY_COLUMNS])
+        # The real range changes: the geocentric one within the classic model's monthly
+        # error of the classic velocity, the site's turn with the Earth adding at most its
+        # own speed about the axis.
+        where = "%s %s site %s" % (sky["date"], sky["hour"], sky["site"])
+        check(abs(geocentric - float(sky["geocentric_velocity_kmh"])) < 60, "%s: true geocentric %s, classic %s"
+              % (where, geocentric, sky["geocentric_velocity_kmh"]))
+        turn = EARTH_TURN_KMH * math.cos(math.radians(float(sky["latitude_deg"])))
+        check(abs(topocentric - geocentric) <= turn, "%s: topocentric %s and geocentric %s differ by more than %.0f"
+              % (where, topocentric, geocentric, turn))
+
+    text = printout(heliovel, "scan", SKY_WINDOW + ["--true-sky"])
+    check(all(len(l) <= 79 for l in text.splitlines()), "a line of the true-sky scan is wider than 79 columns")
+    check("CLASSIC is this program's own" in text.replace("\n", " ") and "TRUE SKY is the real change" in text.replace("\n", " "),
+          "the scan's notes do not say what CLASSIC and TRUE SKY are")
+    bands = text_bands(text)
+    check(len(bands) == 2, "%d bands, not one per site" % len(bands))
+    for s, (label, kinds, rows) in enumerate(bands):
+        check("SITE %d" % (s + 1) in label and "CLASSIC" in kinds and "TRUE SKY" in kinds, "band %d: %r / %r" % (s + 1, label, kinds))
+        mine = [r for r in scan_csv if r["site"] == str(s + 1)]
+        check(len(rows) == len(mine), "band %d: %d rows" % (s + 1, len(rows)))
+        for words, r in zip(rows, mine):
+            cells = [str(math.floor(float(r[c]))) for c in ["geocentric_velocity_kmh", "doppler_velocity_kmh"] + SKY_COLUMNS]
+            check(words[6:10] == cells, "band %d %s %s: %s, CSV cut down %s" % (s + 1, r["date"], r["hour"], words[6:10], cells))
+
+    # A day of the overview: the geocentric change of its 00:00 hour and the topocentric
+    # extremes of its hours, at the first hour of each.
+    days = read_csv(printout(heliovel, "overview", SKY_WINDOW + ["--true-sky", "--format", "csv"]))
+    check(len(days) == 3 * 2, "%d overview CSV rows, not 3 days for two sites" % len(days))
+    for d in days:
+        hours = [r for r in scan_csv if r["date"] == d["date"] and r["site"] == d["site"]]
+        topocentric = [float(r["true_sky_topocentric_kmh"]) for r in hours]
+        low, high = topocentric.index(min(topocentric)), topocentric.index(max(topocentric))
+        expected = [hours[0]["true_sky_geocentric_kmh"], hours[low]["true_sky_topocentric_kmh"], hours[low]["hour"],
+                    hours[high]["true_sky_topocentric_kmh"], hours[high]["hour"]]
+        check([d[c] for c in SKY_DAY_COLUMNS] == expected, "overview %s site %s: %s, the hours give %s"
+              % (d["date"], d["site"], [d[c] for c in SKY_DAY_COLUMNS], expected))
+    overview = printout(heliovel, "overview", SKY_WINDOW + ["--true-sky"])
+    check(all(len(l) <= 79 for l in overview.splitlines()), "a line of the true-sky overview is wider than 79 columns")
+    bands = text_bands(overview)
+    check([("SITE %d" % (b // 2 + 1) in label, "TRUE SKY" in kinds, "CLASSIC" in kinds) for b, (label, kinds, _) in enumerate(bands)]
+          == [(True, False, True), (True, True, False)] * 2, "overview bands %s" % [(l, k) for l, k, _ in bands])
+    if len(bands) == 4:
+        for b in (1, 3):
+            mine = [d for d in days if d["site"] == str(b // 2 + 1)]
+            for words, d in zip(bands[b][2], mine):
+                cells = [str(math.floor(float(d[c]))) if c.endswith("kmh") else d[c] for c in SKY_DAY_COLUMNS]
+                check(words[3:8] == cells, "overview true-sky band %d: %s, CSV %s" % (b + 1, words[3:8], cells))
+
+    # The plots: per site the classic curve and, in its colour, a dashed true-sky curve of the
+    # same points on the same scale.
+    with tempfile.TemporaryDirectory() as tmp:
+        for command, classic, sky in (("scan", ["doppler_velocity_kmh"], ["true_sky_topocentric_kmh"]),
+                                      ("overview", ["doppler_highest_kmh", "doppler_lowest_kmh"],
+                                       ["true_sky_topocentric_highest_kmh", "true_sky_topocentric_lowest_kmh"])):
+            svg_path = os.path.join(tmp, command + ".svg")
+            rows = read_csv(printout(heliovel, command, SKY_WINDOW + ["--true-sky", "--format", "csv", "--plot", svg_path]))
+            with open(svg_path) as f:
+                curves = svg_curves(f.read())
+            for s, colour in enumerate(SITE_STROKES):
+                mine = [r for r in rows if r["site"] == str(s + 1)]
+                solid = [points for c, dashed, points in curves if c == colour and not dashed]
+                dashed = [points for c, dashed, points in curves if c == colour and dashed]
+                check(len(solid) == len(classic) and len(dashed) == len(sky), "%s plot, site %d: %d solid and %d dashed curves"
+                      % (command, s + 1, len(solid), len(dashed)))
+                if len(solid) != len(classic) or len(dashed) != len(sky):
+                    continue
+                # The scale from all the classic points (the overview's highest and lowest).
+                reference = [float(r[name]) for name in classic for r in mine]
+                for points, name in zip(solid + dashed, classic + sky):
+                    check_plot_values("%s plot, site %d, %s" % (command, s + 1, name), points,
+                                      [float(r[name]) for r in mine], sum(solid, []), reference)
+
+
 def main():
     check_name, heliovel = sys.argv[1], sys.argv[2]
-    {"hardcopy": test_hardcopy, "csv": test_csv, "errors": test_errors, "printer": test_printer, "help": test_help}[check_name](heliovel)
+    if check_name == "true_sky":
+        test_true_sky(heliovel, sys.argv[3])
+    else:
+        {"hardcopy": test_hardcopy, "csv": test_csv, "errors": test_errors, "printer": test_printer, "help": test_help}[check_name](heliovel)
     if FAILURES:
         print("%d failures" % len(FAILURES))
         sys.exit(1)

@@ -133,17 +133,19 @@ std::vector<std::string> Wrapped(const std::string& text) {
 std::string SiteName(std::size_t index) { return "SITE " + std::to_string(index + 1); }
 
 // "SITE 1: LAT 46  LONG 124  ELEV 0 FT  ZONE MERIDIAN 120 W (DAYLIGHT TIME 105 W)"
-std::string SiteLine(const WindowFigures& w, std::size_t s) {
+// SiteLines: a site's description, one line or, when the zone part would pass column 79,
+// two (the zone on an indented second line).
+std::vector<std::string> SiteLines(const WindowFigures& w, std::size_t s) {
   const ObserverSite& site = w.sites[s];
   std::set<double> zones;
   for (const HourFigures& f : w.passes[s]) zones.insert(f.zoneMeridianDeg);
   std::string line = SiteName(s) + ": LAT " + NumberWord(site.latitudeDeg) + "  LONG " +
                      NumberWord(site.longitudeDeg) + "  ELEV " + NumberWord(site.elevationFeet) + " FT";
-  if (!zones.empty()) {
-    line += "  ZONE MERIDIAN " + NumberWord(*zones.rbegin()) + " W";
-    if (zones.size() > 1) line += " (DAYLIGHT TIME " + NumberWord(*zones.begin()) + " W)";
-  }
-  return line;
+  if (zones.empty()) return {line};
+  std::string zone = "ZONE MERIDIAN " + NumberWord(*zones.rbegin()) + " W";
+  if (zones.size() > 1) zone += " (DAYLIGHT TIME " + NumberWord(*zones.begin()) + " W)";
+  if (line.size() + 2 + zone.size() <= 79) return {line + "  " + zone};
+  return {line, "        " + zone};
 }
 
 std::string ApsisName(Apsis kind) { return kind == Apsis::kPerihelion ? "perihelion" : "aphelion"; }
@@ -300,7 +302,9 @@ TextLayout LayOutText(const Printout& p) {
   TextLayout t;
   t.title = std::string(scan ? "HELIOVEL   Printout #2: Hourly Doppler Scan, " : "HELIOVEL   Printout #1: Daily Doppler Overview, ") +
             ProgramDateText(w.dates.front()) + " to " + ProgramDateText(w.dates.back());
-  for (std::size_t s = 0; s < w.sites.size(); ++s) t.siteLines.push_back(SiteLine(w, s));
+  for (std::size_t s = 0; s < w.sites.size(); ++s) {
+    for (std::string& l : SiteLines(w, s)) t.siteLines.push_back(std::move(l));
+  }
   std::vector<std::string> paragraphs;
   if (scan) {
     paragraphs.push_back(

@@ -132,13 +132,14 @@ int WindowFigures::MatchedHoursOfDay(std::size_t dayIndex) const {
   return static_cast<int>(std::count(from, from + 24, 1));
 }
 
-DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayIndex) {
-  DaySummary d;
-  const HourFigures* day = passes.data() + 24 * dayIndex;
-  d.midnight = day;
-  d.lowestKmh = d.highestKmh = day[0].dopplerVelocityKmh;
+namespace {
+
+// The first lowest and highest of a day's 24 values (value(k) for pass k = 1..24).
+template <class Summary, class Value>
+void FindDayExtremes(Summary& d, Value value) {
+  d.lowestKmh = d.highestKmh = value(1);
   for (int k = 2; k <= 24; ++k) {
-    const double v = day[k - 1].dopplerVelocityKmh;
+    const double v = value(k);
     if (v < d.lowestKmh) {
       d.lowestKmh = v;
       d.lowestHour = k;
@@ -148,6 +149,15 @@ DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayI
       d.highestHour = k;
     }
   }
+}
+
+}  // namespace
+
+DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayIndex) {
+  DaySummary d;
+  const HourFigures* day = passes.data() + 24 * dayIndex;
+  d.midnight = day;
+  FindDayExtremes(d, [day](int k) { return day[k - 1].dopplerVelocityKmh; });
   return d;
 }
 
@@ -155,18 +165,7 @@ TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes,
   TrueSkyDaySummary d;
   const TrueSkyChange* day = changes.data() + 24 * dayIndex;
   d.geocentricKmh = day[0].geocentricKmh;
-  d.lowestKmh = d.highestKmh = day[0].topocentricKmh;
-  for (int k = 2; k <= 24; ++k) {
-    const double v = day[k - 1].topocentricKmh;
-    if (v < d.lowestKmh) {
-      d.lowestKmh = v;
-      d.lowestHour = k;
-    }
-    if (v > d.highestKmh) {
-      d.highestKmh = v;
-      d.highestHour = k;
-    }
-  }
+  FindDayExtremes(d, [day](int k) { return day[k - 1].topocentricKmh; });
   return d;
 }
 

@@ -16,6 +16,7 @@ Console::Console(const ConsoleSetup& setup)
   const bool inTerminal = isatty(setup.inputFd) == 1;
   const bool outTerminal = isatty(setup.outputFd) == 1;
   interactive_ = inTerminal && outTerminal;
+  screenIsTerminal_ = outTerminal;
   if (interactive_) {
     reader_ = MakeTerminalLineReader(setup.inputFd);
   } else {
@@ -83,7 +84,7 @@ double Console::AskNumber(std::string_view prompt) {
 }
 
 void Console::ClearScreen() {
-  if (interactive_) screen_.WriteRaw("\x1b[H\x1b[2J");
+  if (screenIsTerminal_) screen_.WriteRaw("\x1b[H\x1b[2J");
   screen_.NoteLineEndShown();
 }
 

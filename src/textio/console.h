@@ -39,7 +39,7 @@ class Console {
   // AskNumber: the same for a number; "Overflow" before "Redo from start" beyond a double.
   double AskNumber(std::string_view prompt);
 
-  // ClearScreen: on a terminal ESC [ H ESC [ 2 J; nothing in a transcript.
+  // ClearScreen: ESC [ H ESC [ 2 J when the screen is a terminal; nothing in a transcript.
   void ClearScreen();
   // FunctionKeyLineOff: a terminal has no function-key legend, so nothing is written.
   void FunctionKeyLineOff() {}
@@ -57,6 +57,7 @@ class Console {
   Screen screen_;
   Printer printer_;
   bool interactive_ = false;
+  bool screenIsTerminal_ = false;
   int inputFd_ = -1;
   std::string line_;
 };

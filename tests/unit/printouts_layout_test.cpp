@@ -13,19 +13,23 @@
 #include <vector>
 
 #include "printouts/layout.h"
+#include "support/printout_support.h"
 #include "printouts/window.h"
 #include "textio/device.h"
 
 namespace heliovel {
 namespace {
 
-ObserverSite Site(double lat, double lon, double elevation) {
-  ObserverSite s;
-  s.latitudeDeg = lat;
-  s.longitudeDeg = lon;
-  s.elevationFeet = elevation;
-  return s;
+using heliovel_test::Site;
+
+// The lines of a text split at LF only, so that a CSV line still shows its CR.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
 }
+
 
 const std::vector<ObserverSite> kSites = {Site(46, 124, 0), Site(40.7, 74, 33), Site(51.48, 360, 150),
                                           Site(19.82, 155.47, 13796), Site(64.84, 147.72, 446)};
@@ -37,12 +41,6 @@ Printout Make(PrintoutKind kind, std::size_t sites, CivilDate first, CivilDate l
   return p;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
 
 struct BandCase {
   PrintoutKind kind;
@@ -151,16 +149,8 @@ TEST(PrintoutOverview, LowestAndHighestAtTheirFirstHour) {
 // The pages as the printer gets them: CR LF lines, 48 rows under each header, a form feed
 // after each page and the summary on the last one.
 TEST(PrintoutPages, HeaderRowsAndFormFeeds) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("heliovel-pages-" + std::to_string(::getpid()));
   const Printout p = Make(PrintoutKind::kScan, 3, {1995, 1, 1}, {1995, 1, 5});  // 120 rows, two bands
-  {
-    Printer printer(file.string());
-    PrintPages(printer, p, "12-22-2026");
-    printer.Close();
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
+  const std::string bytes = heliovel_test::PrintedPages(p, "12-22-2026");
   std::vector<std::string> pages;
   for (std::size_t from = 0; from < bytes.size();) {
     const std::size_t ff = bytes.find("\f\r\n", from);

@@ -14,12 +14,16 @@
 #include "driver/flow.h"
 #include "printouts/site_passes.h"
 #include "printouts/layout.h"
+#include "support/printout_support.h"
 #include "printouts/window.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
 
 namespace heliovel {
 namespace {
+
+using heliovel_test::Lines;
+using heliovel_test::Site;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -28,15 +32,6 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -45,13 +40,6 @@ std::vector<std::string> Words(const std::string& line) {
   return w;
 }
 
-ObserverSite Site(double lat, double lon, double elevation) {
-  ObserverSite s;
-  s.latitudeDeg = lat;
-  s.longitudeDeg = lon;
-  s.elevationFeet = elevation;
-  return s;
-}
 
 // --- the printouts' pass against the interactive one ---
 

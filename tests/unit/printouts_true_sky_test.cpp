@@ -16,12 +16,16 @@
 
 #include "almanac/calendar.h"
 #include "printouts/layout.h"
+#include "support/printout_support.h"
 #include "printouts/request.h"
 #include "printouts/window.h"
 #include "textio/device.h"
 
 namespace heliovel {
 namespace {
+
+using heliovel_test::Lines;
+using heliovel_test::Site;
 
 std::vector<std::string> Args(std::initializer_list<const char*> words) { return {words.begin(), words.end()}; }
 
@@ -40,23 +44,7 @@ TEST(PrintoutTrueSky, RefusedWithoutErfa) {
 
 #else
 
-ObserverSite Site(double lat, double lon, double elevation) {
-  ObserverSite s;
-  s.latitudeDeg = lat;
-  s.longitudeDeg = lon;
-  s.elevationFeet = elevation;
-  return s;
-}
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
 
 std::vector<std::string> Split(const std::string& line, char by) {
   std::vector<std::string> f;
@@ -316,16 +304,8 @@ TEST(PrintoutTrueSky, TextNamesEachKindOverItsColumns) {
 
 // On the printer the kind line stands between the site label and the headings of every page.
 TEST(PrintoutTrueSky, PagesCarryTheKindLine) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("heliovel-sky-pages-" + std::to_string(::getpid()));
   const Printout p = Make(PrintoutKind::kScan, {Site(46, 124, 0)}, {1995, 1, 4}, {1995, 1, 5}, true);
-  {
-    Printer printer(file.string());
-    PrintPages(printer, p, "12-22-2026");
-    printer.Close();
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
+  const std::string bytes = heliovel_test::PrintedPages(p, "12-22-2026");
   const TextLayout t = LayOutText(p);
   const std::string heading = t.bands[0].label + "\r\n" + t.bands[0].kinds + "\r\n" + t.bands[0].head1 + "\r\n";
   std::size_t pages = 0;

@@ -5,7 +5,8 @@
 namespace heliovel {
 
 // RiseSetTest: c, the cosine of the hour angle at which the body positioned last has the
-// given altitude sine at the working latitude, and H0 = arccos c (radians) when |c| <= 1.
+// given altitude sine at the working latitude (radians), and H0 = arccos c (radians) when
+// |c| <= 1.
 struct RiseSet {
   double c;
   double h0;
@@ -21,7 +22,8 @@ struct EventPair {
 };
 EventPair SunEventPair(const AlmanacValues& a, double altitudeSine);
 
-// SunEvents: the rise and set, transit, nautical twilight and astronomical twilight lines.
-void SunEvents(ProgramState& s);
+// SunEvents: the rise and set, transit, nautical twilight and astronomical twilight lines of
+// the Sun positioned last (SunPosition) at the working latitude; reads a only.
+void SunEvents(Screen& out, const AlmanacValues& a);
 
 }  // namespace heliovel

@@ -13,8 +13,9 @@ struct RiseSet {
 };
 RiseSet RiseSetTest(const AlmanacValues& a, double altitudeSine);
 
-// SunEventPair: the morning and evening times of a Sun altitude, corrected for the drift of
-// the declination; happened is false when |c| >= 1.
+// SunEventPair: the morning and evening zone clock times (hours, minutes) at which the Sun
+// positioned last has the given altitude sine, corrected for the drift of the declination and
+// rounded by the half minute; happened is false when |c| >= 1.
 struct EventPair {
   bool happened;
   ClockTime morning;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/day_run.h"
 #include "almanac/moon.h"
 #include "doppler/site.h"
 #include "driver/flow.h"
@@ -74,25 +75,20 @@ void BM_NumberText_ReturnedString(benchmark::State& state) {
 struct StartedProgram {
   explicit StartedProgram(const std::string& hardcopy, const std::string& printerTarget = "/dev/null")
       : console(std::make_unique<StringLineReader>("\n\n" + hardcopy + "\n\n\n\n1\n1\n1995\n"), printerTarget),
-        s(console) {
-    IntroPages(s);
+        s() {
+    IntroPages(console, s.driver);
     console.ClearScreen();
-    askObserverSite(s);
-    DateStep(s);
+    askObserverSite(console, s.site);
+    DateStep(console, s.driver);
     console.screen().ClearText();
   }
 
   // The next hour pass as the day run makes it: passes 1 to 24 of day 1 to 27, over again.
   void NextPass() {
     DriverState& d = s.driver;
-    if (d.hourCounter == 24) {
-      d.hourCounter = 0;
-      d.startDay = d.startDay < 27 ? d.startDay + 1 : 1;
-      d.currentDay = d.startDay;
-    }
-    d.hourCounter = d.hourCounter + 1;
-    HourPass(s);
-    d.currentDay = d.hourCounter / 24 + d.startDay;
+    if (d.hourCounter == 24) StartDayRunAt(d, d.startDay < 27 ? d.startDay + 1 : 1, d.currentMonth, d.currentYear);
+    BeginHourPass(d, static_cast<int>(d.hourCounter) + 1);
+    HourPass(console, s);
   }
 
   Console console;
@@ -104,8 +100,8 @@ void BM_HourPass(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     program.NextPass();
-    bytes += program.s.screen().Text().size();
-    program.s.screen().ClearText();  // memory stays flat
+    bytes += program.console.screen().Text().size();
+    program.console.screen().ClearText();  // memory stays flat
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
@@ -116,7 +112,7 @@ void BM_HourPassWithHardcopy(benchmark::State& state) {
   StartedProgram program("Y");
   for (auto _ : state) {
     program.NextPass();
-    program.s.screen().ClearText();
+    program.console.screen().ClearText();
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -125,10 +121,10 @@ void BM_HourPassWithHardcopy(benchmark::State& state) {
 void BM_MoonBlock(benchmark::State& state) {
   StartedProgram program("N");
   program.NextPass();
-  program.s.screen().ClearText();
+  program.console.screen().ClearText();
   for (auto _ : state) {
-    MoonBlock(program.s);
-    program.s.screen().ClearText();
+    MoonBlock(program.console.screen(), program.s.almanac);
+    program.console.screen().ClearText();
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The almanac's program-wide values, recomputed in every hour pass.
+// The almanac's program-wide values, recomputed in every hour pass (ComputeHourPass) and by
+// the Moon block.
 
 namespace heliovel {
 
@@ -17,11 +18,11 @@ struct AlmanacValues {
   double orbitEccentricity = 0;
   double halfMinuteAngle = 0;  // radians of clock angle
 
-  // Working site: degrees after SunPassSetup, radians after CalendarSetup (west positive).
+  // Working site: degrees after SunPassSetup, radians after CalendarCompute (west positive).
   double latitude = 0;
   double longitude = 0;
 
-  // Calendar (CalendarSetup).
+  // Calendar (CalendarCompute).
   double degToRad = 0;
   double twoPi = 0;
   double zoneMeridian = 0;         // radians, west positive, daylight-saving shift applied
@@ -31,7 +32,7 @@ struct AlmanacValues {
   double weekdayIndex = 0;         // 0 = Sunday
   double dayNumber = 0;            // days since 0h UT of 1 January 1980, at local mean noon
 
-  // Sun (SunPosition, SunPositionLine).
+  // Sun (SunPosition, SunDeclinationRounding).
   double sunMeanLongitude = 0;       // radians, [0, 2pi)
   double sunTrueLongitude = 0;       // radians, not reduced
   double sunDistance = 0;            // astronomical units

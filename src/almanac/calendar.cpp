@@ -13,6 +13,14 @@ constexpr std::string_view kWeekdayNames =
     "THURSDAY FRIDAY   SATURDAY ";
 constexpr std::string_view kMonthNames = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 
+// The Julian day of JulianDayOfDate's count 0.
+constexpr double kJulianDayOfCountZero = 2447689;
+
+// Daylight saving holds while the week's Sunday lies strictly between these days of the
+// year, about the last Sunday of April to the last Sunday of October.
+constexpr double kDaylightAfterDayOfYear = 113;
+constexpr double kDaylightBeforeDayOfYear = 298;
+
 double Sgn(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
 
 // CINT: the nearest whole number, halves to the even neighbour (the default rounding mode).
@@ -27,8 +35,8 @@ std::string TableText(std::string_view table, double start, double length) {
 
 }  // namespace
 
-double JulianDayOfDate(ProgramState& s, double day, double month) {
-  const double y = s.driver.currentYear;
+double JulianDayOfDate(AlmanacValues& almanac, double year, double day, double month) {
+  const double y = year;
   double n = (y - 1980) * 367;
   n = n - std::floor((std::floor((month + 9) / 12) + y) * 7 / 4);
   const double sign = Sgn(month - 9);
@@ -36,7 +44,7 @@ double JulianDayOfDate(ProgramState& s, double day, double month) {
   const double c = std::floor((std::floor(a / 7) * sign + y) / 100);
   n = n - std::floor((c + 1) * 3 / 4);
   n = std::floor(275 * month / 9) + n + (day - 0.5);
-  s.almanac.julianDay = n + 2447689;
+  almanac.julianDay = n + kJulianDayOfCountZero;
   return n;
 }
 
@@ -44,8 +52,7 @@ std::string MonthName(double month) { return TableText(kMonthNames, Cint((month 
 
 std::string WeekdayName(double index) { return TableText(kWeekdayNames, Cint(9 * index + 1), 9); }
 
-void CalendarCompute(ProgramState& s) {
-  AlmanacValues& a = s.almanac;
+void CalendarCompute(AlmanacValues& a, const DriverState& d) {
   a.degToRad = a.pi / 180;
   a.twoPi = 2 * a.pi;
   a.zoneMeridian = std::floor(a.longitude / 15 + 0.5) * 15;
@@ -53,8 +60,8 @@ void CalendarCompute(ProgramState& s) {
   a.latitude = a.latitude * a.degToRad;
   a.zoneMeridian = a.zoneMeridian * a.degToRad;
   a.longitudeNoonOffset = a.longitude / a.twoPi + 0.5;
-  const double januaryFirstOffset = JulianDayOfDate(s, 1, 1);
-  const double julianDayOffset = JulianDayOfDate(s, s.driver.currentDay, s.driver.currentMonth);
+  const double januaryFirstOffset = JulianDayOfDate(a, d.currentYear, 1, 1);
+  const double julianDayOffset = JulianDayOfDate(a, d.currentYear, d.currentDay, d.currentMonth);
   a.dayOfYear = julianDayOffset - januaryFirstOffset + 1;
   const double q = std::floor(julianDayOffset + 1) / 7;
   a.weekdayIndex = std::floor((q - std::floor(q)) * 7 + 0.5);
@@ -64,30 +71,26 @@ void CalendarCompute(ProgramState& s) {
   // Daylight saving: the week's Sunday (with the pass's hour fraction) inside the window.
   const double sundayDayOfYear = a.dayOfYear - a.weekdayIndex;
   const double daylightZoneMeridian = a.zoneMeridian - 15 * a.degToRad;
-  if (sundayDayOfYear > 113 && sundayDayOfYear < 298) a.zoneMeridian = daylightZoneMeridian;
+  if (sundayDayOfYear > kDaylightAfterDayOfYear && sundayDayOfYear < kDaylightBeforeDayOfYear) {
+    a.zoneMeridian = daylightZoneMeridian;
+  }
 }
 
-void PrintDateHeader(ProgramState& s) {
-  Screen& out = s.screen();
+void PrintDateHeader(Screen& out, const AlmanacValues& a, const DriverState& d) {
   for (int i = 0; i < 4; ++i) out.EndLine();
-  out.PrintNumber(s.driver.currentDay);
-  out.PrintText(MonthName(s.driver.currentMonth));
-  out.PrintNumber(s.driver.currentYear);
+  out.PrintNumber(d.currentDay);
+  out.PrintText(MonthName(d.currentMonth));
+  out.PrintNumber(d.currentYear);
   out.EndLine();
   out.PrintText("DAY OF YEAR");
-  out.PrintNumber(s.almanac.dayOfYear);
+  out.PrintNumber(a.dayOfYear);
   out.PrintText(" JULIAN DAY");
-  out.PrintNumber(std::floor(s.almanac.julianDay + 1));
+  out.PrintNumber(std::floor(a.julianDay + 1));
   out.EndLine();
   out.EndLine();
   out.PrintTab(19);
   out.PrintText("SUN");
   out.EndLine();
-}
-
-void CalendarSetup(ProgramState& s) {
-  CalendarCompute(s);
-  PrintDateHeader(s);
 }
 
 }  // namespace heliovel

@@ -4,6 +4,7 @@
 
 #include "almanac/sun.h"
 #include "almanac/sun_events.h"
+#include "textio/break_check.h"
 
 namespace heliovel {
 namespace {
@@ -105,10 +106,7 @@ void MoonPhaseAndAge(AlmanacValues& a) {
   a.moonMeanAge = std::floor(dr * kSynodicHundredths / a.twoPi) / 100;
 }
 
-void MoonBlock(ProgramState& s) {
-  AlmanacValues& a = s.almanac;
-  Screen& out = s.screen();
-  out.PrintTab(19);
+void MoonBlock(Screen& out, AlmanacValues& a) {  out.PrintTab(19);
   out.PrintText("MOON");
   out.EndLine();
 

@@ -1,22 +1,29 @@
 #pragma once
-// The Moon from a compact lunar theory: position, rise, set and transit, phase and mean age.
-#include "driver/program_state.h"
+// The Moon from a truncated trigonometric lunar series (mean elements linear in time, six
+// periodic terms in longitude and four in latitude): position, rise, set and transit, phase
+// and mean age.
+#include "almanac/almanac_values.h"
+#include "textio/device.h"
 
 namespace heliovel {
 
-// MoonPosition: the mean arguments, ecliptic longitude and latitude, and right ascension and
-// declination (radians, as the body positioned last) at day count t (dayNumber's scale).
+// MoonPosition: at day count t (dayNumber's scale, days), from the solar constants and the
+// obliquity; writes the mean arguments, the ecliptic longitude and latitude, and the right
+// ascension and declination (radians, as the body positioned last).
 void MoonPosition(AlmanacValues& a, double t);
 
 // MoonEvent: with moonEventKind -1 (rise), 1 (set) or 0 (transit) and moonEventClock = pi,
-// iterates on the event's clock angle; leaves it in moonEventClock, or moonEventKind 1000
-// when the event is not found in 5 positions.
+// iterates on the event's clock angle (radians) from dayNumber, the zone and the working
+// site; leaves it in moonEventClock, or moonEventKind 1000 when the event is not found in 5
+// positions.
 void MoonEvent(AlmanacValues& a);
 
-// MoonPhaseAndAge: the Moon at dayNumber; moonPhase and moonMeanAge cut to hundredths.
+// MoonPhaseAndAge: the Moon at dayNumber against sunTrueLongitude; writes moonPhase (a
+// fraction) and moonMeanAge (days), both cut to hundredths.
 void MoonPhaseAndAge(AlmanacValues& a);
 
-// MoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line.
-void MoonBlock(ProgramState& s);
+// MoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line; leaves
+// the Moon as the body positioned last.
+void MoonBlock(Screen& out, AlmanacValues& a);
 
 }  // namespace heliovel

@@ -4,10 +4,9 @@
 
 namespace heliovel {
 
-void SunPassSetup(ProgramState& s) {
-  AlmanacValues& a = s.almanac;
-  a.latitude = s.site.latitudeDeg;
-  a.longitude = s.site.longitudeDeg;
+void SunPassSetup(AlmanacValues& a, double latitudeDeg, double longitudeDeg) {
+  a.latitude = latitudeDeg;
+  a.longitude = longitudeDeg;
   a.pi = kAlmanacPi;
   a.obliquity = double(0.409095f);
   a.sunMeanLongitudeAtEpoch = 4.88376619;
@@ -18,8 +17,7 @@ void SunPassSetup(ProgramState& s) {
   a.halfMinuteAngle = double(0.00218f);
 }
 
-void SunPosition(ProgramState& s) {
-  AlmanacValues& a = s.almanac;
+void SunPosition(AlmanacValues& a) {
   const double d = a.dayNumber;
   const double e = a.orbitEccentricity;
   const double m = a.sunMeanAnomalyRate * d + a.sunMeanAnomalyAtEpoch;
@@ -38,24 +36,16 @@ void SunPosition(ProgramState& s) {
       QuadrantArctan(std::sin(a.sunTrueLongitude) * std::cos(a.obliquity), std::cos(a.sunTrueLongitude));
 }
 
-void SunDeclinationRounding(ProgramState& s) {
-  AlmanacValues& a = s.almanac;
+void SunDeclinationRounding(AlmanacValues& a) {
   a.sunDeclinationDegrees = std::floor(a.bodyDeclination * 100 / a.degToRad + 0.5) / 100;
 }
 
-void SunPositionLine(ProgramState& s) {
-  SunPosition(s);
-  SunDeclinationRounding(s);
-  PrintSunPositionLine(s);
-}
-
-void PrintSunPositionLine(ProgramState& s) {
-  Screen& out = s.screen();
+void PrintSunPositionLine(Screen& out, const AlmanacValues& a) {
   out.PrintTab(5);
   out.PrintText("DECL ");
-  out.PrintNumber(s.almanac.sunDeclinationDegrees);
+  out.PrintNumber(a.sunDeclinationDegrees);
   out.PrintText("DIST");
-  out.PrintNumber(s.almanac.sunDistance);
+  out.PrintNumber(a.sunDistance);
   out.EndLine();
 }
 

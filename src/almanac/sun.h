@@ -1,25 +1,30 @@
 #pragma once
-// The Sun's place from a compact solar theory, and the angle helpers of every event time.
-#include "driver/program_state.h"
+// The Sun's place from a low-precision mean-element solar theory (mean longitude and mean
+// anomaly linear in time, a two-term equation of the centre, a fixed eccentricity and
+// obliquity), and the angle helpers of every event time.
+#include "almanac/almanac_values.h"
+#include "textio/device.h"
 
 namespace heliovel {
 
-// SunPassSetup: working latitude and longitude (degrees) from the site, then the solar
-// constants in their order.
-void SunPassSetup(ProgramState& s);
+// SunPassSetup: writes a's working latitude and longitude (degrees, north and west positive,
+// as given), then the solar constants in their order: pi, obliquity (radians), the mean
+// longitude and mean anomaly at the epoch (radians) and their rates (radians per day), the
+// orbit's eccentricity and the half-minute clock angle (radians).
+void SunPassSetup(AlmanacValues& a, double latitudeDeg, double longitudeDeg);
 
-// SunPosition: from dayNumber, the Sun's mean and true longitude, distance (AU), declination
-// and right ascension (radians; the latter two as the body positioned last).
-void SunPosition(ProgramState& s);
+// SunPosition: reads dayNumber (days) and the solar constants; writes the Sun's mean and true
+// longitude (radians), distance (AU), declination and right ascension (radians; the latter
+// two as the body positioned last).
+void SunPosition(AlmanacValues& a);
 
-// SunDeclinationRounding: sunDeclinationDegrees, the declination in degrees cut to
-// hundredths with ties toward plus infinity.
-void SunDeclinationRounding(ProgramState& s);
+// SunDeclinationRounding: reads bodyDeclination (radians) and degToRad; writes
+// sunDeclinationDegrees, the declination in degrees cut to hundredths with ties toward plus
+// infinity.
+void SunDeclinationRounding(AlmanacValues& a);
 
-// PrintSunPositionLine: the "DECL"/"DIST" line of the Sun computed last.
-void PrintSunPositionLine(ProgramState& s);
-// SunPositionLine: SunPosition, the rounded declination and PrintSunPositionLine.
-void SunPositionLine(ProgramState& s);
+// PrintSunPositionLine: the "DECL"/"DIST" line of sunDeclinationDegrees and sunDistance.
+void PrintSunPositionLine(Screen& out, const AlmanacValues& a);
 
 // QuadrantArctan: the direction of the point (x, y), radians in [0, 2pi).
 double QuadrantArctan(double y, double x);
@@ -28,7 +33,8 @@ double QuadrantArctan(double y, double x);
 // last has hour angle h (radians, negative before its transit).
 double HourAngleToClock(const AlmanacValues& a, double hourAngle);
 
-// SplitClockAngle: a clock angle as whole hours and minutes, with no reduction into a day.
+// SplitClockAngle: a clock angle (radians) as whole hours and minutes, with no reduction into
+// a day.
 struct ClockTime {
   double hours;
   double minutes;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "textio/break_check.h"
+
 namespace heliovel {
 namespace {
 
@@ -48,10 +50,7 @@ EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) {
   return {true, morning, evening};
 }
 
-void SunEvents(ProgramState& s) {
-  const AlmanacValues& a = s.almanac;
-  Screen& out = s.screen();
-
+void SunEvents(Screen& out, const AlmanacValues& a) {
   const EventPair riseSet = SunEventPair(a, kRiseSetSine);
   out.PrintText("RISE");
   if (riseSet.happened) PrintTime(out, riseSet.morning); else PrintNoTime(out);

@@ -5,15 +5,17 @@
 namespace heliovel {
 
 // RiseSetTest: c, the cosine of the hour angle at which the body positioned last has the
-// given altitude sine at the working latitude, and H0 = arccos c (radians) when |c| <= 1.
+// given altitude sine at the working latitude (radians), and H0 = arccos c (radians) when
+// |c| <= 1.
 struct RiseSet {
   double c;
   double h0;
 };
 RiseSet RiseSetTest(const AlmanacValues& a, double altitudeSine);
 
-// SunEventPair: the morning and evening times of a Sun altitude, corrected for the drift of
-// the declination; happened is false when |c| >= 1.
+// SunEventPair: the morning and evening zone clock times (hours, minutes) at which the Sun
+// positioned last has the given altitude sine, corrected for the drift of the declination and
+// rounded by the half minute; happened is false when |c| >= 1.
 struct EventPair {
   bool happened;
   ClockTime morning;
@@ -21,7 +23,8 @@ struct EventPair {
 };
 EventPair SunEventPair(const AlmanacValues& a, double altitudeSine);
 
-// SunEvents: the rise and set, transit, nautical twilight and astronomical twilight lines.
-void SunEvents(ProgramState& s);
+// SunEvents: the rise and set, transit, nautical twilight and astronomical twilight lines of
+// the Sun positioned last (SunPosition) at the working latitude; reads a only.
+void SunEvents(Screen& out, const AlmanacValues& a);
 
 }  // namespace heliovel

@@ -1,4 +1,5 @@
 #pragma once
+// The Doppler figures carried between hour passes, and the printed table's page count.
 
 namespace heliovel {
 

@@ -9,6 +9,15 @@
 namespace heliovel {
 namespace {
 
+// The row's columns (PrintTab positions) under the header's words.
+constexpr int kYearColumn = 12;
+constexpr int kHourColumn = 19;
+constexpr int kDistanceColumn = 26;
+constexpr int kDeclinationColumn = 37;
+constexpr int kGeocentricColumn = 47;
+constexpr int kDopplerColumn = 62;
+constexpr int kFormFeed = 12;
+
 void PrintHeader(Printer& out, const ObserverSite& site) {
   out.PrintText("HELIOVEL   Computes Earth/Sun Doppler Velocity for Synodic Wave Analysis");
   out.EndLine();
@@ -35,32 +44,41 @@ void PrintHeader(Printer& out, const ObserverSite& site) {
 
 }  // namespace
 
-void printHardcopyRow(ProgramState& s) {
-  Printer& out = s.console.printer();
+double HardcopyDay(double day) { return std::floor(day * 1000) / 1000; }
+
+double HardcopyDistance(double au) { return double(static_cast<float>(std::floor(au * 1000000) / 1000000)); }
+
+std::string HardcopyDeclinationText(double deg) { return LeftText(NumberText(deg), 5); }
+
+double HardcopyVelocity(double kmh) { return std::floor(kmh); }
+
+std::string HardcopyFormFeed() { return CharText(kFormFeed); }
+
+void printHardcopyRow(Printer& out, ProgramState& s) {
   const DriverState& d = s.driver;
   try {
-    const double roundedDay = std::floor(d.currentDay * 1000) / 1000;
-    const double roundedDistance = double(static_cast<float>(std::floor(s.almanac.sunDistance * 1000000) / 1000000));
+    const double roundedDay = HardcopyDay(d.currentDay);
+    const double roundedDistance = HardcopyDistance(s.almanac.sunDistance);
     s.hardcopy.hardcopyLineCount = s.hardcopy.hardcopyLineCount + 1;
     if (s.hardcopy.hardcopyLineCount <= 1) PrintHeader(out, s.site);
     const int k = static_cast<int>(d.hourCounter);
     out.PrintText(MonthName(d.currentMonth));
     out.PrintNumber(roundedDay);
-    out.PrintTab(12);
+    out.PrintTab(kYearColumn);
     out.PrintNumber(d.currentYear);
-    out.PrintTab(19);
+    out.PrintTab(kHourColumn);
     out.PrintText(HourLabel(k));
-    out.PrintTab(26);
+    out.PrintTab(kDistanceColumn);
     out.PrintNumber(roundedDistance, Precision::kSingle);
-    out.PrintTab(37);
-    out.PrintText(LeftText(NumberText(s.almanac.sunDeclinationDegrees), 5));
-    out.PrintTab(47);
-    out.PrintNumber(std::floor(s.doppler.geocentricVelocityKmh));
-    out.PrintTab(62);
-    out.PrintNumber(std::floor(s.doppler.dopplerVelocityKmh));
+    out.PrintTab(kDeclinationColumn);
+    out.PrintText(HardcopyDeclinationText(s.almanac.sunDeclinationDegrees));
+    out.PrintTab(kGeocentricColumn);
+    out.PrintNumber(HardcopyVelocity(s.doppler.geocentricVelocityKmh));
+    out.PrintTab(kDopplerColumn);
+    out.PrintNumber(HardcopyVelocity(s.doppler.dopplerVelocityKmh));
     out.EndLine();
-    if (s.hardcopy.hardcopyLineCount == 48) {
-      out.PrintText(CharText(12));
+    if (s.hardcopy.hardcopyLineCount == kHardcopyRowsPerPage) {
+      out.PrintText(HardcopyFormFeed());
       out.EndLine();
       s.hardcopy.hardcopyLineCount = 0;
     }

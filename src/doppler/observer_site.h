@@ -1,4 +1,5 @@
 #pragma once
+// The observer's site as the site dialogue leaves it.
 
 namespace heliovel {
 
@@ -12,7 +13,8 @@ struct ObserverSite {
   double circumferenceKm = 0;   // of the observer's circle of rotation
 };
 
-// Subsystem 3 divides degrees by this before every sine or cosine (not the exact 180/pi).
+// The site's and the velocity's formulas divide degrees by this before every sine or cosine
+// (not the exact 180/pi; the almanac has its own degree factor).
 inline constexpr double kDegreesPerRadian = 57.295779513;
 
 }  // namespace heliovel

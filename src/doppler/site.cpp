@@ -11,6 +11,9 @@ const double kFeetPerKm = double(3168.0002f);          // 3168.000244140625, as 
 const double kEquatorialRadiusKm = double(6378.14f);   // 6378.14013671875
 constexpr double kEllipsoidEccentricity = 0.08181922;
 constexpr double kFullTurn = 6.283185308;
+// The Earth's turn, a sidereal day, as the velocity lines divide by it (seconds, hours).
+constexpr double kSiderealDaySeconds = 86160;
+constexpr double kSiderealDayHours = 23.933333;
 
 }  // namespace
 
@@ -26,10 +29,8 @@ double SiteGeometry(ObserverSite& site) {
   return h;
 }
 
-void askObserverSite(ProgramState& s) {
-  Screen& out = s.screen();
-  Console& io = s.console;
-  ObserverSite& site = s.site;
+void askObserverSite(Console& io, ObserverSite& site) {
+  Screen& out = io.screen();
   out.EndLine();
   out.EndLine();
   out.PrintNumber(kDefaultLatitude);
@@ -59,10 +60,10 @@ void askObserverSite(ProgramState& s) {
   out.PrintText(" km");
   out.EndLine();
   out.PrintText("Rotational velocity With elevation  Km/sec = ");
-  out.PrintNumber(site.circumferenceKm / 86160);
+  out.PrintNumber(site.circumferenceKm / kSiderealDaySeconds);
   out.EndLine();
   out.PrintText("                                 Km/hr = ");
-  out.PrintNumber(site.circumferenceKm / 23.933333);
+  out.PrintNumber(site.circumferenceKm / kSiderealDayHours);
   out.EndLine();
   out.EndLine();
   out.PrintText("earths weight 1.3171 ^ 25 lbs.     dia = 6378 km.  ");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "almanac/calendar.h"
-#include "doppler/hardcopy.h"
+#include "textio/break_check.h"
 
 namespace heliovel {
 namespace {
@@ -13,6 +13,12 @@ constexpr std::array<std::string_view, 25> kHourLabels = {
     "00:00", "01:00", "02:00", "03:00", "04:00", "05:00", "06:00", "07:00", "08:00",
     "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00", "17:00",
     "18:00", "19:00", "20:00", "21:00", "22:00", "23:00", ""};
+
+// The velocity is a change over one pass, an hour; the acceleration turns km/h per hour into
+// m/s^2 (1000 m to the km, 3600^2 s^2 to the square hour).
+constexpr double kHoursPerPass = 1;
+constexpr double kMetresPerKm = 1000;
+constexpr double kSquareSecondsPerSquareHour = 12960000;
 
 // Law of cosines, terms in this order: r^2, D^2, 2rD, times the cosine, D^2 minus it,
 // r^2 plus that, then the power 0.5.
@@ -38,8 +44,8 @@ HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, d
   f.d2 = kKmPerAu * state.previousSunDistanceAu;
   const double u = state.geocentricVelocityKmh;
   state.geocentricVelocityKmh = f.d1 - f.d2;
-  double a = (u - state.geocentricVelocityKmh) / 1;
-  a = a * 1000 / 12960000;
+  double a = (u - state.geocentricVelocityKmh) / kHoursPerPass;
+  a = a * kMetresPerKm / kSquareSecondsPerSquareHour;
   f.acceleration = a;
   f.s1 = CorrectedDistance(rotationRadiusKm, f.d1, HourAngleDeg(k));
   f.s2 = CorrectedDistance(rotationRadiusKm, f.d2, HourAngleDeg(k + 1));
@@ -57,20 +63,7 @@ double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double su
   return state.dopplerVelocityKmh;
 }
 
-void computeHourlyVelocity(ProgramState& s) {
-  const int k = static_cast<int>(s.driver.hourCounter);
-  PrintHourlyVelocity(s, AdvanceHourlyVelocity(s.doppler, s.almanac.sunDistance, s.site.rotationRadiusKm, k));
-  reportDopplerAnswer(s);
-}
-
-void reportDopplerAnswer(ProgramState& s) {
-  AdvanceDopplerAnswer(s.doppler, s.doppler.correctedDistanceKm, s.doppler.correctedDistanceLaterKm,
-                       s.almanac.sunDeclinationDegrees);
-  PrintDopplerAnswer(s);
-}
-
-void PrintHourlyVelocity(ProgramState& s, const HourlyFigures& f) {
-  Screen& out = s.screen();
+void PrintHourlyVelocity(Screen& out, const ProgramState& s, const HourlyFigures& f) {
   const int k = static_cast<int>(s.driver.hourCounter);
   if (f.firstPass) {
     out.EndLine();
@@ -125,17 +118,15 @@ void PrintHourlyVelocity(ProgramState& s, const HourlyFigures& f) {
   out.EndLine();
 }
 
-void PrintDopplerAnswer(ProgramState& s) {
+void PrintDopplerAnswer(Screen& out, const DopplerState& state) {
   BreakCheck();
-  Screen& out = s.screen();
   out.EndLine();
   out.PrintText("Earth-Sun Doppler Vel corrected for:       (answer)");
   out.EndLine();
   out.PrintText("Solar time, earth tilt, and Lat. Long. = ");
-  out.PrintNumber(s.doppler.dopplerVelocityKmh);
+  out.PrintNumber(state.dopplerVelocityKmh);
   out.PrintText(" Km/Hr");
   out.EndLine();
-  if (s.driver.hardcopyAnswer == "Y") printHardcopyRow(s);
 }
 
 }  // namespace heliovel

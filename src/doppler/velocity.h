@@ -3,11 +3,13 @@
 // corrected for the observer's rotation, and the answer, the Doppler velocity.
 #include <string_view>
 
-#include "driver/program_state.h"
+#include "doppler/program_state.h"
+#include "textio/device.h"
 
 namespace heliovel {
 
-// Hour angle (degrees) and clock label of hour pass k = 1..25 (entry 25: 360 and "").
+// HourAngleDeg, HourLabel: the hour angle (degrees) and clock label of hour pass k = 1..25
+// (entry 25: 360 and "").
 double HourAngleDeg(int k);
 std::string_view HourLabel(int k);
 
@@ -23,22 +25,19 @@ struct HourlyFigures {
 };
 
 // AdvanceHourlyVelocity: the velocity steps of pass k for a Sun distance (AU) and rotation
-// radius (km); updates the carried state (previous distance, velocity, S1, S2).
+// radius (km). Reads and writes state's previous distance (AU), geocentric velocity (km/h),
+// S1 and S2 (km); gives the pass's figures.
 HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, double rotationRadiusKm, int k);
 
-// AdvanceDopplerAnswer: the answer from S1 and S2 and the previous pass's declination;
-// then keeps this pass's declination (degrees) for the next.
+// AdvanceDopplerAnswer: the answer (km/h) from S1 and S2 (km) and state's previous
+// declination; writes it to state.dopplerVelocityKmh, then keeps this pass's declination
+// (degrees) for the next.
 double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double sunDeclinationDegrees);
 
-// PrintHourlyVelocity: the hourly section's lines for the figures of pass hourCounter.
-void PrintHourlyVelocity(ProgramState& s, const HourlyFigures& f);
-// PrintDopplerAnswer: the answer's lines and, with a hardcopy, the printer row.
-void PrintDopplerAnswer(ProgramState& s);
-
-// computeHourlyVelocity: AdvanceHourlyVelocity for the pass, its lines, then
-// reportDopplerAnswer.
-void computeHourlyVelocity(ProgramState& s);
-// reportDopplerAnswer: AdvanceDopplerAnswer for the pass, then PrintDopplerAnswer.
-void reportDopplerAnswer(ProgramState& s);
+// PrintHourlyVelocity: the hourly section's lines for the figures of pass s.driver.hourCounter
+// (the date from s.driver, the weekday from s.almanac, the velocity from s.doppler).
+void PrintHourlyVelocity(Screen& out, const ProgramState& s, const HourlyFigures& f);
+// PrintDopplerAnswer: the answer's lines, state.dopplerVelocityKmh (km/h).
+void PrintDopplerAnswer(Screen& out, const DopplerState& state);
 
 }  // namespace heliovel

@@ -3,13 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "almanac/calendar.h"
-#include "almanac/moon.h"
-#include "almanac/sun.h"
-#include "almanac/sun_events.h"
 #include "doppler/site.h"
-#include "doppler/velocity.h"
-#include "driver/hour_pass.h"
 
 namespace heliovel {
 namespace {
@@ -22,18 +16,17 @@ void PrintLines(Screen& out, std::initializer_list<std::string_view> lines) {
 }
 
 // A number prompt that shows the current value first; an answer above 0 replaces it.
-double AskWithDefault(ProgramState& s, double current, std::string_view label) {
-  s.screen().PrintNumber(current);
-  s.screen().PrintText(label);
-  const double answer = s.console.AskNumber("");
+double AskWithDefault(Console& io, double current, std::string_view label) {
+  io.screen().PrintNumber(current);
+  io.screen().PrintText(label);
+  const double answer = io.AskNumber("");
   return answer > 0 ? answer : current;
 }
 
 }  // namespace
 
-void IntroPages(ProgramState& s) {
-  Screen& out = s.screen();
-  Console& io = s.console;
+void IntroPages(Console& io, DriverState& d) {
+  Screen& out = io.screen();
   io.ClearScreen();
   PrintLines(out, {"THIS PROGRAM MUST BE USED IN CONJUNCTION WITH THE MOON DOPPLER PROGRAM",
                    "",
@@ -100,12 +93,11 @@ void IntroPages(ProgramState& s) {
                    "The Hardcopy Printout is Required for Doppler Analysis"});
   std::string answer = io.AskText("DO YOU WANT A HARDCOPY PRINTOUT  - Y/N ");
   if (answer == "Y" || answer == "y") answer = "Y";
-  s.driver.hardcopyAnswer = std::move(answer);
+  d.hardcopyAnswer = std::move(answer);
 }
 
-void DateStep(ProgramState& s) {
-  Screen& out = s.screen();
-  DriverState& d = s.driver;
+void DateStep(Console& io, DriverState& d) {
+  Screen& out = io.screen();
   BreakCheck();
   out.EndLine();
   out.EndLine();
@@ -117,57 +109,43 @@ void DateStep(ProgramState& s) {
     out.EndLine();
     out.PrintText("NOTE: Day automatically updates (Please watch for last day of Month)");
     out.EndLine();
-    d.currentDay = AskWithDefault(s, d.currentDay, "  DAY");
+    d.currentDay = AskWithDefault(io, d.currentDay, "  DAY");
     for (;;) {
-      d.currentMonth = AskWithDefault(s, d.currentMonth, "  MONTH (#)");
+      d.currentMonth = AskWithDefault(io, d.currentMonth, "  MONTH (#)");
       // A month has a name only from 1 to 12: anything else is asked again.
       if (d.currentMonth >= 1 && d.currentMonth <= 12) break;
       out.PrintText("INVALID DATE");
       out.EndLine();
     }
-    d.currentYear = AskWithDefault(s, d.currentYear, "  YEAR (EXAMP:1995)");
+    d.currentYear = AskWithDefault(io, d.currentYear, "  YEAR (EXAMP:1995)");
   }
-  d.hourCounter = 0;
-  d.startDay = d.currentDay;
+  StartDayRun(d);
 }
 
-void HourPass(ProgramState& s) {
+void HourPass(Console& io, ProgramState& s, ReportPart last) {
   // Everything is computed first, by the same steps the printouts run; then the block is
   // printed in its order.
   BreakCheck();
   const HourFigures f = ComputeHourPass(s);
-  BreakCheck();
-  PrintDateHeader(s);
-  BreakCheck();
-  PrintSunPositionLine(s);
-  BreakCheck();
-  SunEvents(s);
-  BreakCheck();
-  MoonBlock(s);
-  BreakCheck();
-  PrintHourlyVelocity(s, f.hourly);
-  PrintDopplerAnswer(s);
+  PrintHourReport(io, s, f, last);
 }
 
-void DayRun(ProgramState& s) {
-  DriverState& d = s.driver;
-  for (;;) {
-    d.hourCounter = d.hourCounter + 1;
-    HourPass(s);
-    if (d.hourCounter == 24) return;
-    d.currentDay = d.hourCounter / 24 + d.startDay;
+void DayRun(Console& io, ProgramState& s) {
+  for (int k = 1; k <= 24; ++k) {
+    BeginHourPass(s.driver, k);
+    HourPass(io, s);
   }
 }
 
 int RunInteractive(Console& console) {
-  ProgramState s(console);
+  ProgramState s;
   try {
-    IntroPages(s);
+    IntroPages(console, s.driver);
     console.ClearScreen();
-    askObserverSite(s);
+    askObserverSite(console, s.site);
     for (;;) {
-      DateStep(s);
-      DayRun(s);
+      DateStep(console, s.driver);
+      DayRun(console, s);
     }
   } catch (...) {
     return console.FinishFromCurrentException();

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "printouts/layout.h"
+#include "printouts/csv_form.h"
 #include "printouts/plot.h"
 #include "printouts/request.h"
+#include "printouts/text_form.h"
 #include "printouts/window.h"
 #include "textio/text_functions.h"
 

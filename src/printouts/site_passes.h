@@ -1,9 +1,8 @@
 #pragma once
 // One site's unbroken run of hour passes for the printouts.
 #include <array>
-#include <memory>
 
-#include "driver/hour_pass.h"
+#include "doppler/hour_pass.h"
 #include "printouts/civil_date.h"
 
 namespace heliovel {
@@ -21,7 +20,6 @@ class SitePasses {
   const ObserverSite& site() const { return state_.site; }
 
  private:
-  std::unique_ptr<Console> console_;  // never written to: the passes print nothing
   ProgramState state_;
 };
 

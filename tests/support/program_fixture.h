@@ -1,7 +1,8 @@
 #pragma once
-// A whole program state over a test console: answers come from a text, the screen keeps its
+// A whole program state beside a test console: answers come from a text, the screen keeps its
 // text in memory and the printer goes to a chosen file. Helpers set the site and the date,
-// run the steps of one hour pass, and read screen lines and the golden transcripts.
+// run one hour pass as the program runs it (stopping after a part of its report when asked),
+// and read screen lines and the golden transcripts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,13 +15,14 @@
 #include <vector>
 
 #include "almanac/calendar.h"
+#include "almanac/day_run.h"
 #include "almanac/moon.h"
 #include "almanac/sun.h"
 #include "almanac/sun_events.h"
+#include "doppler/program_state.h"
 #include "doppler/site.h"
 #include "doppler/velocity.h"
 #include "driver/flow.h"
-#include "driver/program_state.h"
 #include "textio/console.h"
 
 namespace heliovel_test {
@@ -29,8 +31,8 @@ namespace heliovel_test {
 inline constexpr double kPi = 3.141592654;
 inline constexpr double kDegToRad = kPi / 180;
 
-// The steps of an hour pass, in the order the pass runs them.
-enum class PassStep { kSunSetup, kCalendar, kSunPosition, kSunEvents, kMoon, kVelocity };
+// The parts of an hour pass's report, in the order the pass prints them.
+using PassStep = heliovel::ReportPart;
 
 // SplitLines: takes a text, gives its lines without their line ends; a last line without a
 // line end is kept, a final line end adds no empty line.
@@ -118,12 +120,11 @@ inline std::string TempPath(const std::string& name) {
   return path;
 }
 
-// ProgramFixture: a ProgramState over a console built from answers and a printer target.
+// ProgramFixture: a ProgramState and a console built from answers and a printer target.
 class ProgramFixture {
  public:
   explicit ProgramFixture(std::string answers = "", std::string printerTarget = "/dev/null")
-      : console(std::make_unique<heliovel::StringLineReader>(std::move(answers)), std::move(printerTarget)),
-        state(console) {}
+      : console(std::make_unique<heliovel::StringLineReader>(std::move(answers)), std::move(printerTarget)) {}
 
   heliovel::Console console;
   heliovel::ProgramState state;
@@ -139,32 +140,13 @@ class ProgramFixture {
 
   // StartDay: the driver as the date step leaves it for a day run that starts on day of
   // month and year.
-  void StartDay(double day, double month, double year) {
-    heliovel::DriverState& d = state.driver;
-    d.currentDay = day;
-    d.currentMonth = month;
-    d.currentYear = year;
-    d.startDay = day;
-    d.hourCounter = 0;
-  }
+  void StartDay(double day, double month, double year) { heliovel::StartDayRunAt(state.driver, day, month, year); }
 
-  // RunPass: hour pass k (1 to 24) of the current day run, with hourCounter and currentDay as
-  // the loop sets them, running the steps of the pass up to and including `last`.
+  // RunPass: hour pass k (1 to 24) of the current day run as the day run makes it, its report
+  // printed up to and including `last`.
   void RunPass(int k, PassStep last = PassStep::kVelocity) {
-    heliovel::DriverState& d = state.driver;
-    d.hourCounter = k;
-    d.currentDay = double(k - 1) / 24 + d.startDay;
-    heliovel::SunPassSetup(state);
-    if (last == PassStep::kSunSetup) return;
-    heliovel::CalendarSetup(state);
-    if (last == PassStep::kCalendar) return;
-    heliovel::SunPositionLine(state);
-    if (last == PassStep::kSunPosition) return;
-    heliovel::SunEvents(state);
-    if (last == PassStep::kSunEvents) return;
-    heliovel::MoonBlock(state);
-    if (last == PassStep::kMoon) return;
-    heliovel::computeHourlyVelocity(state);
+    heliovel::BeginHourPass(state.driver, k);
+    heliovel::HourPass(console, state, last);
   }
 
   // RunPassAt: SetSite, StartDay and RunPass together, for one pass at a site and date.
@@ -180,12 +162,12 @@ class ProgramFixture {
   void RunGoldenDays(int first, int last) {
     for (int day = first; day <= last; ++day) {
       StartDay(day, 1, 1995);
-      heliovel::DayRun(state);
+      heliovel::DayRun(console, state);
     }
   }
 
   // ScreenText, ScreenLines: everything on the screen so far, as one text or as its lines.
-  const std::string& ScreenText() { return state.screen().Text(); }
+  const std::string& ScreenText() { return console.screen().Text(); }
   std::vector<std::string> ScreenLines() { return SplitLines(ScreenText()); }
   // ScreenLine: line n (0-based) of the screen text; empty past the end.
   std::string ScreenLine(std::size_t n) {
@@ -193,7 +175,7 @@ class ProgramFixture {
     return n < lines.size() ? lines[n] : std::string();
   }
   // ClearScreen: forgets the screen text, so that the next step's lines start at line 0.
-  void ClearScreen() { state.screen().ClearText(); }
+  void ClearScreen() { console.screen().ClearText(); }
 };
 
 }  // namespace heliovel_test

@@ -1,8 +1,7 @@
 // classic_vs_true_sky: how far the classic geocentric separation velocity lies from the true
 // geocentric change, at 46 N, 124 W, elevation 0, over every hour pass of January 1995.
 //
-// The classic figures come from the program's own routines (SunPassSetup, CalendarCompute,
-// SunPosition) pass by pass, as the hour pass forms them: velocity = 149597870 R(pass) -
+// The classic figures come from the program's own hour pass (ComputeHourPass) pass by pass: velocity = 149597870 R(pass) -
 // 149597870 R(previous pass). The true change is taken over the same hour: from the previous
 // pass's instant (its UT is julianDay + longitudeNoonOffset, local mean noon plus the pass's
 // hour; dayNumber adds its clock drift, a Delta T, on top) to one hour later. So only the
@@ -15,14 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "almanac/calendar.h"
-#include "almanac/sun.h"
-#include "doppler/doppler_state.h"
-#include "driver/program_state.h"
-#include "textio/console.h"
+#include "almanac/day_run.h"
+#include "doppler/hour_pass.h"
 #include "truesky/true_sky.h"
 
 namespace {
@@ -38,16 +33,10 @@ struct PassInstant {
 // ClassicPass: the classic Sun distance and the UT instant of hour pass k of a day run
 // starting on startDay of month/year at the site.
 PassInstant ClassicPass(heliovel::ProgramState& s, double year, double month, double startDay, int k) {
-  s.driver.currentYear = year;
-  s.driver.currentMonth = month;
-  s.driver.startDay = startDay;
-  s.driver.hourCounter = k;
-  s.driver.currentDay = s.driver.hourCounter - 1;
-  s.driver.currentDay = s.driver.currentDay / 24 + s.driver.startDay;
-  heliovel::SunPassSetup(s);
-  heliovel::CalendarCompute(s);
-  heliovel::SunPosition(s);
-  return {heliovel::kKmPerAu * s.almanac.sunDistance, s.almanac.julianDay + s.almanac.longitudeNoonOffset};
+  heliovel::StartDayRunAt(s.driver, startDay, month, year);
+  heliovel::BeginHourPass(s.driver, k);
+  const heliovel::HourFigures f = heliovel::ComputeHourPass(s);
+  return {heliovel::kKmPerAu * f.sunDistanceAu, s.almanac.julianDay + s.almanac.longitudeNoonOffset};
 }
 
 // Least squares of d(t) = c + a sin(wt) + b cos(wt); returns {c, amplitude, rms residual}.
@@ -89,8 +78,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: classic_vs_true_sky [--check]\n");
     return 2;
   }
-  heliovel::Console console(std::make_unique<heliovel::StringLineReader>(""), "/dev/null");
-  heliovel::ProgramState s(console);
+  heliovel::ProgramState s;
   s.site.latitudeDeg = 46;
   s.site.longitudeDeg = 124;
   s.site.elevationFeet = 0;

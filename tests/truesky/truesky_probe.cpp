@@ -13,32 +13,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "almanac/calendar.h"
-#include "almanac/sun.h"
-#include "driver/program_state.h"
-#include "textio/console.h"
+#include "almanac/day_run.h"
+#include "doppler/hour_pass.h"
 #include "truesky/true_sky.h"
 
 namespace {
 
 using heliovel::TrueSkySite;
 
-// ProgramZoneMeridianDeg: the zone meridian (degrees west) that the calendar step of hour
-// pass hour + 1 on that date computes for the site.
+// ProgramZoneMeridianDeg: the zone meridian (degrees west) that hour pass hour + 1 of a day
+// run begun on that date computes for the site.
 double ProgramZoneMeridianDeg(const TrueSkySite& site, int year, int month, int day, int hour) {
-  heliovel::Console console(std::make_unique<heliovel::StringLineReader>(""), "/dev/null");
-  heliovel::ProgramState s(console);
+  heliovel::ProgramState s;
   s.site.latitudeDeg = site.latitudeDeg;
   s.site.longitudeDeg = site.longitudeDegWest;
-  s.driver.currentYear = year;
-  s.driver.currentMonth = month;
-  s.driver.currentDay = double(hour) / 24 + day;
-  heliovel::SunPassSetup(s);
-  heliovel::CalendarCompute(s);
+  heliovel::StartDayRunAt(s.driver, day, month, year);
+  heliovel::BeginHourPass(s.driver, hour + 1);
+  heliovel::ComputeHourPass(s);
   return s.almanac.zoneMeridian / s.almanac.degToRad;
 }
 

@@ -40,7 +40,7 @@ class CalendarPass : public ::testing::TestWithParam<CalendarCase> {};
 TEST_P(CalendarPass, DayCountsWeekdayAndZone) {
   const CalendarCase& c = GetParam();
   ProgramFixture f;
-  f.RunPassAt(46, c.longitudeDeg, c.day, c.month, c.year, c.pass, PassStep::kCalendar);
+  f.RunPassAt(46, c.longitudeDeg, c.day, c.month, c.year, c.pass, PassStep::kDateHeader);
   const AlmanacValues& a = f.state.almanac;
   // An hour fraction of 1/24 has no exact double: such passes are compared to a nanoday.
   const double tolerance = (c.pass == 1 || c.pass == 13) ? 0 : 1e-9;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalendarDayNumber, Jan4_1995AtLongitude124CarriesTheNoonOffsetAndTheWidenedDrift) {
   ProgramFixture f;
-  f.RunPassAt(46, 124, 4, 1, 1995, 1, PassStep::kCalendar);
+  f.RunPassAt(46, 124, 4, 1, 1995, 1, PassStep::kDateHeader);
   const AlmanacValues& a = f.state.almanac;
   const double noonOffset = 124 * kDegToRad / (2 * kPi) + 0.5;
   EXPECT_EQ(a.longitudeNoonOffset, noonOffset);
@@ -113,7 +113,7 @@ TEST(CalendarDayNumber, Jan4_1995AtLongitude124CarriesTheNoonOffsetAndTheWidened
 
 TEST(CalendarDayNumber, Jan1_1980IsTheNoonOffsetPlusTheDrift) {
   ProgramFixture f;
-  f.RunPassAt(46, 124, 1, 1, 1980, 1, PassStep::kCalendar);
+  f.RunPassAt(46, 124, 1, 1, 1980, 1, PassStep::kDateHeader);
   const AlmanacValues& a = f.state.almanac;
   EXPECT_EQ(a.julianDay - 2447689, -3449.5);
   const double noonOffset = a.longitudeNoonOffset;
@@ -123,21 +123,21 @@ TEST(CalendarDayNumber, Jan1_1980IsTheNoonOffsetPlusTheDrift) {
 TEST(JulianDayOfDate, ReturnsTheOffsetAndLeavesTheJulianDay) {
   ProgramFixture f;
   f.state.driver.currentYear = 1989;
-  EXPECT_EQ(JulianDayOfDate(f.state, 11, 6), -0.5);
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 11, 6), -0.5);
   EXPECT_EQ(f.state.almanac.julianDay, 2447688.5);
   f.state.driver.currentYear = 1995;
   // A day past the month's end counts on into the next month; a fraction is kept.
-  const double jan32 = JulianDayOfDate(f.state, 32, 1);
-  EXPECT_EQ(jan32, JulianDayOfDate(f.state, 1, 2));
-  EXPECT_EQ(JulianDayOfDate(f.state, 29, 2), JulianDayOfDate(f.state, 1, 3));
-  EXPECT_EQ(JulianDayOfDate(f.state, 4.25, 1), 2449721.75 - 2447689);
+  const double jan32 = JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 32, 1);
+  EXPECT_EQ(jan32, JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 2));
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 29, 2), JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 3));
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 4.25, 1), 2449721.75 - 2447689);
   EXPECT_EQ(f.state.almanac.julianDay, 2449721.75);
 }
 
 TEST(CalendarHeader, Jan4_1995Passes1And13MatchTheGoldenRun) {
   for (int pass : {1, 13}) {
     ProgramFixture f;
-    f.RunPassAt(46, 124, 4, 1, 1995, pass, PassStep::kCalendar);
+    f.RunPassAt(46, 124, 4, 1, 1995, pass, PassStep::kDateHeader);
     const std::vector<std::string>& golden = heliovel_test::GoldenScreenLines();
     const std::size_t header = heliovel_test::GoldenHeaderIndex(4, pass);
     // Four empty lines, the date, the day of year and Julian day, an empty line, "SUN".
@@ -145,7 +145,7 @@ TEST(CalendarHeader, Jan4_1995Passes1And13MatchTheGoldenRun) {
     EXPECT_EQ(f.ScreenLines(), expected) << "pass " << pass;
   }
   ProgramFixture f;
-  f.RunPassAt(46, 124, 4, 1, 1995, 13, PassStep::kCalendar);
+  f.RunPassAt(46, 124, 4, 1, 1995, 13, PassStep::kDateHeader);
   EXPECT_EQ(f.ScreenLine(4), " 4.5 JAN 1995 ");
   EXPECT_EQ(f.ScreenLine(5), "DAY OF YEAR 4.5  JULIAN DAY 2449723 ");
 }

@@ -35,7 +35,7 @@ TEST_P(DateStepDialogue, PromptsDefaultsAndTheMonthTest) {
   ProgramFixture f(c.answers);
   f.StartDay(c.startDay, c.month, c.year);
   f.state.driver.hourCounter = 24;
-  DateStep(f.state);
+  DateStep(f.console, f.state.driver);
   EXPECT_EQ(f.ScreenText(), c.screen);
   const DriverState& d = f.state.driver;
   EXPECT_EQ(d.currentDay, c.day);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DateStep, FirstRunWithYear0ComputesTheCalendarForIt) {
   ProgramFixture f("\n1\n\n");
   f.SetSite(46, 124, 0);
-  DateStep(f.state);
+  DateStep(f.console, f.state.driver);
   f.ClearScreen();
   f.RunPass(1);
   // 1 January of year 0 (proleptic Gregorian) is Julian day 1721059.5, a Saturday.
@@ -108,7 +108,7 @@ TEST(DayRun, PassesCarryTheHourFractionOfTheStartDay) {
   ProgramFixture f;
   f.SetSite(46, 124, 0);
   f.StartDay(4, 1, 1995);
-  DayRun(f.state);
+  DayRun(f.console, f.state);
   EXPECT_EQ(f.state.driver.hourCounter, 24);
   EXPECT_EQ(f.state.driver.currentDay, 23.0 / 24 + 4);
   // The 24 date headers of day 4 as the golden run printed them; pass 13 is day 4.5.
@@ -132,7 +132,7 @@ TEST(IntroPages, OnlyTheSingleLetterYInEitherCaseAsksForAHardcopy) {
   for (const Case& c : {Case{"y", "Y"}, Case{"Y", "Y"}, Case{"yes", "yes"}, Case{"Yes", "Yes"}, Case{"N", "N"},
                         Case{"n", "n"}, Case{"", ""}}) {
     ProgramFixture f(std::string("\n\n") + c.typed + "\n");
-    IntroPages(f.state);
+    IntroPages(f.console, f.state.driver);
     EXPECT_EQ(f.state.driver.hardcopyAnswer, c.stored) << '"' << c.typed << '"';
   }
 }

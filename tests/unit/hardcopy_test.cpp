@@ -124,15 +124,13 @@ TEST(HardcopyRow, CutDayCutDistanceFiveCharacterDeclinationFlooredVelocities) {
     {
       ProgramFixture f("", path);
       f.StartDay(c.startDay, c.month, c.year);
-      DriverState& d = f.state.driver;
-      d.hourCounter = c.pass;
-      d.currentDay = double(c.pass - 1) / 24 + c.startDay;
+      BeginHourPass(f.state.driver, c.pass);
       f.state.almanac.sunDistance = c.sunDistanceAu;
       f.state.almanac.sunDeclinationDegrees = c.declinationDeg;
       f.state.doppler.geocentricVelocityKmh = c.geocentricKmh;
       f.state.doppler.dopplerVelocityKmh = c.dopplerKmh;
       f.state.hardcopy.hardcopyLineCount = 10;  // mid-page: no header
-      printHardcopyRow(f.state);
+      printHardcopyRow(f.console.printer(), f.state);
       EXPECT_EQ(f.state.hardcopy.hardcopyLineCount, 11);
       f.console.printer().Close();
     }
@@ -150,9 +148,9 @@ TEST(HardcopyRow, HeaderShowsTheSiteAndTheRadiusWithoutElevationAndRow48EndsTheP
     f.StartDay(4, 1, 1995);
     f.RunPass(1, heliovel_test::PassStep::kMoon);
     f.state.hardcopy.hardcopyLineCount = 47;
-    printHardcopyRow(f.state);  // row 48, then the form feed line
+    printHardcopyRow(f.console.printer(), f.state);  // row 48, then the form feed line
     EXPECT_EQ(f.state.hardcopy.hardcopyLineCount, 0);
-    printHardcopyRow(f.state);  // row 1 of a new page
+    printHardcopyRow(f.console.printer(), f.state);  // row 1 of a new page
     EXPECT_EQ(f.state.hardcopy.hardcopyLineCount, 1);
     f.console.printer().Close();
   }

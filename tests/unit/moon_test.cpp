@@ -20,7 +20,7 @@ std::vector<std::string> MoonLines(double latitudeDeg, double day, int pass = 1)
   ProgramFixture f;
   f.RunPassAt(latitudeDeg, 124, day, 1, 1995, pass, PassStep::kSunEvents);
   f.ClearScreen();
-  MoonBlock(f.state);
+  MoonBlock(f.console.screen(), f.state.almanac);
   return f.ScreenLines();
 }
 
@@ -40,7 +40,7 @@ TEST(MoonBlock, Jan4_1995RiseSetTransitPhaseAndAge) {
   ProgramFixture f;
   f.RunPassAt(46, 124, 4, 1, 1995, 1, PassStep::kSunEvents);
   f.ClearScreen();
-  MoonBlock(f.state);
+  MoonBlock(f.console.screen(), f.state.almanac);
   const std::vector<std::string> expected = {
       "                  MOON",
       "RISE 9  46 Local Time  SET 21  14 Local Time",
@@ -94,7 +94,7 @@ TEST(MoonBlock, AnEstimatePastTwoPiIsUsedAsItStands) {
   ProgramFixture f;
   f.RunPassAt(46, 124, 2, 6, 1995, 1, PassStep::kSunEvents);
   f.ClearScreen();
-  MoonBlock(f.state);
+  MoonBlock(f.console.screen(), f.state.almanac);
   EXPECT_EQ(f.ScreenLine(1), "RISE 9  26 Local Time  SET 23  58 Local Time");
 }
 
@@ -102,7 +102,7 @@ TEST(MoonBlock, TransitInTheLastHalfMinuteBeforeMidnightShowsHour24) {
   ProgramFixture f;
   f.RunPassAt(46, 124, 15, 1, 1995, 1, PassStep::kSunEvents);
   f.ClearScreen();
-  MoonBlock(f.state);
+  MoonBlock(f.console.screen(), f.state.almanac);
   EXPECT_EQ(f.ScreenLine(2), "       TRANSIT 24  0 Local Time");
   // moonEventClock still holds the transit: just under 2pi, within the half minute.
   const AlmanacValues& a = f.state.almanac;
@@ -120,7 +120,7 @@ TEST(MoonBlock, FarNorthWithTheMoonFarSouthHasNoEventsAtAll) {
   MoonPosition(a, (a.dayNumber - a.longitudeNoonOffset) + (a.zoneMeridian + a.pi) / a.twoPi);
   ASSERT_GT(std::fabs(a.latitude - a.bodyDeclination), a.pi / 2);
   f.ClearScreen();
-  MoonBlock(f.state);
+  MoonBlock(f.console.screen(), f.state.almanac);
   EXPECT_EQ(f.ScreenLine(1), "RISE **  ** Local Time  SET **  ** Local Time");
   EXPECT_EQ(f.ScreenLine(2), "       TRANSIT **  ** Local Time");
 }
@@ -139,7 +139,7 @@ TEST(MoonPhaseAndAge, FullAndNewPrintAsWholeNumbers) {
   for (const Case& c : {Case{a.pi, "PHASE 1    MEAN AGE", 1}, Case{0, "PHASE 0    MEAN AGE", 0}}) {
     a.sunTrueLongitude = moonLongitude - c.elongation;
     f.ClearScreen();
-    MoonBlock(f.state);
+    MoonBlock(f.console.screen(), f.state.almanac);
     EXPECT_EQ(a.moonPhase, c.phase);
     EXPECT_EQ(f.ScreenLine(3).rfind(c.phaseText, 0), 0u) << f.ScreenLine(3);
   }

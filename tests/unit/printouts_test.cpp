@@ -59,30 +59,25 @@ class SameAsInteractivePass : public ::testing::TestWithParam<PassCase> {};
 TEST_P(SameAsInteractivePass, EveryPassAgreesToTheBit) {
   const PassCase& c = GetParam();
   Console console(std::make_unique<StringLineReader>(""), "/dev/null");
-  ProgramState s(console);
+  ProgramState s;
   s.site = c.site;
   SiteGeometry(s.site);
   s.driver.hardcopyAnswer = "N";
   SitePasses printout(c.site);
   CivilDate date = c.first;
   for (int d = 0; d < c.days; ++d, date = AddDays(date, 1)) {
-    s.driver.currentDay = date.day;
-    s.driver.currentMonth = date.month;
-    s.driver.currentYear = date.year;
-    s.driver.hourCounter = 0;
-    s.driver.startDay = s.driver.currentDay;
+    StartDayRunAt(s.driver, date.day, date.month, date.year);
     // DayRun runs HourPass 24 times; one pass at a time is compared through a copy of the
     // state taken after each pass.
     std::vector<DopplerState> interactive;
     std::vector<AlmanacValues> almanac;
     std::vector<double> days;
     for (int k = 1; k <= 24; ++k) {
-      s.driver.hourCounter = s.driver.hourCounter + 1;
-      HourPass(s);
+      BeginHourPass(s.driver, k);
+      HourPass(console, s);
       interactive.push_back(s.doppler);
       almanac.push_back(s.almanac);
       days.push_back(s.driver.currentDay);
-      if (s.driver.hourCounter != 24) s.driver.currentDay = s.driver.hourCounter / 24 + s.driver.startDay;
     }
     const auto passes = printout.RunDay(date);
     for (int k = 1; k <= 24; ++k) {

@@ -58,7 +58,7 @@ class SiteDialogue : public ::testing::TestWithParam<SiteCase> {};
 TEST_P(SiteDialogue, FillsTheSiteAndPrintsItsDimensions) {
   const SiteCase& c = GetParam();
   ProgramFixture f(c.answers);
-  askObserverSite(f.state);
+  askObserverSite(f.console, f.state.site);
   const ObserverSite& site = f.state.site;
   EXPECT_EQ(site.latitudeDeg, c.latitudeDeg);
   EXPECT_EQ(site.longitudeDeg, c.longitudeDeg);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SiteDialogue, DefaultSiteMatchesTheGoldenRun) {
   ProgramFixture f("\n\n\n");
-  askObserverSite(f.state);
+  askObserverSite(f.console, f.state.site);
   EXPECT_EQ(f.ScreenLines(), GoldenSiteLines());
   EXPECT_EQ(f.state.site.parallelRadiusKm, f.state.site.rotationRadiusKm);
 }

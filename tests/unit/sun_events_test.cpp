@@ -44,7 +44,7 @@ std::vector<std::string> SunEventLines(double latitudeDeg, double day, double mo
   ProgramFixture f;
   f.RunPassAt(latitudeDeg, 124, day, month, year, 1, PassStep::kSunPosition);
   f.ClearScreen();
-  SunEvents(f.state);
+  SunEvents(f.console.screen(), f.state.almanac);
   return f.ScreenLines();
 }
 
@@ -73,7 +73,7 @@ TEST(SunEvents, NauticalTwilightThatDoesNotEndLeavesNoLine) {
   f.RunPassAt(60, 124, 21, 6, 1995, 1, PassStep::kSunPosition);
   ASSERT_LT(RiseSetTest(f.state.almanac, kNauticalSine).c, -1);
   f.ClearScreen();
-  SunEvents(f.state);
+  SunEvents(f.console.screen(), f.state.almanac);
   const std::vector<std::string> lines = f.ScreenLines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].rfind("RISE ", 0), 0u);
@@ -121,7 +121,7 @@ TEST(SunEvents, TransitOnlyWhileLatitudeMinusDeclinationIsWithinAQuarterTurn) {
     f.state.almanac.latitude = c.latitude;
     f.state.almanac.bodyDeclination = c.declination;
     f.ClearScreen();
-    SunEvents(f.state);
+    SunEvents(f.console.screen(), f.state.almanac);
     // The transit time depends on the right ascension only: that of 4 January 1995.
     EXPECT_EQ(f.ScreenLine(1), c.transit ? "           TRANSIT 12  20 Local Time" : kNoTransit) << c.name;
   }

@@ -21,7 +21,7 @@ using heliovel_test::ProgramFixture;
 TEST(SunPassSetup, WorkingSiteInDegreesAndTheWidenedConstants) {
   ProgramFixture f;
   f.SetSite(46.5, 124.25, 0);
-  SunPassSetup(f.state);
+  SunPassSetup(f.state.almanac, f.state.site.latitudeDeg, f.state.site.longitudeDeg);
   const AlmanacValues& a = f.state.almanac;
   EXPECT_EQ(a.latitude, 46.5);
   EXPECT_EQ(a.longitude, 124.25);
@@ -144,7 +144,7 @@ TEST(SunDeclinationRounding, HundredthsWithTiesTowardPlusInfinity) {
     f.state.almanac.pi = kPi;
     f.state.almanac.degToRad = kDegToRad;
     f.state.almanac.bodyDeclination = c.tie ? DeclinationWithTie(c.hundredths) : c.hundredths / 100 * kDegToRad;
-    SunDeclinationRounding(f.state);
+    SunDeclinationRounding(f.state.almanac);
     EXPECT_EQ(f.state.almanac.sunDeclinationDegrees, c.degrees) << c.hundredths;
     EXPECT_EQ(NumberText(f.state.almanac.sunDeclinationDegrees), c.printed) << c.hundredths;
   }

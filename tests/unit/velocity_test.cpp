@@ -126,7 +126,7 @@ TEST(HourlyVelocity, ADateEnteredAtADateStepTakesThePreviousDistanceFromTheLastP
   f.SetSite(46, 124, 0);
   f.RunGoldenDays(27, 27);
   const double lastDistanceAu = f.state.almanac.sunDistance;
-  DateStep(f.state);
+  DateStep(f.console, f.state.driver);
   ASSERT_EQ(f.state.driver.currentDay, 10);
   ASSERT_EQ(f.state.driver.currentMonth, 3);
   f.ClearScreen();

@@ -1,8 +1,8 @@
 #pragma once
 // The computing half of the hour pass: the date, the Sun and the Doppler figures, without a
 // line of output. The interactive pass prints from it; the printouts run it alone.
+#include "doppler/program_state.h"
 #include "doppler/velocity.h"
-#include "driver/program_state.h"
 
 namespace heliovel {
 
@@ -17,10 +17,11 @@ struct HourFigures {
   double dopplerVelocityKmh = 0;     // the answer
 };
 
-// ComputeHourPass: for the date and hourCounter in s.driver and the site in s.site, in this
-// order: SunPassSetup, CalendarCompute, SunPosition, SunDeclinationRounding,
-// AdvanceHourlyVelocity and AdvanceDopplerAnswer. Leaves the almanac values the Sun events and
-// the Moon block start from, and advances s.doppler from pass to pass.
+// ComputeHourPass: reads the date and hourCounter in s.driver (BeginHourPass) and the site in
+// s.site (degrees, with its geometry in km); runs, in this order, SunPassSetup,
+// CalendarCompute, SunPosition, SunDeclinationRounding, AdvanceHourlyVelocity and
+// AdvanceDopplerAnswer. Writes s.almanac (the values the Sun events and the Moon block start
+// from) and advances s.doppler from pass to pass.
 HourFigures ComputeHourPass(ProgramState& s);
 
 }  // namespace heliovel

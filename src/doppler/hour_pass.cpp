@@ -1,4 +1,4 @@
-#include "driver/hour_pass.h"
+#include "doppler/hour_pass.h"
 
 #include <cmath>
 
@@ -8,11 +8,11 @@
 namespace heliovel {
 
 HourFigures ComputeHourPass(ProgramState& s) {
-  SunPassSetup(s);
-  CalendarCompute(s);
-  SunPosition(s);
-  SunDeclinationRounding(s);
-  const AlmanacValues& a = s.almanac;
+  AlmanacValues& a = s.almanac;
+  SunPassSetup(a, s.site.latitudeDeg, s.site.longitudeDeg);
+  CalendarCompute(a, s.driver);
+  SunPosition(a);
+  SunDeclinationRounding(a);
   const int k = static_cast<int>(s.driver.hourCounter);
   HourFigures f;
   f.currentDay = s.driver.currentDay;

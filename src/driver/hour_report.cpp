@@ -1,0 +1,31 @@
+#include "driver/hour_report.h"
+
+#include "almanac/calendar.h"
+#include "almanac/moon.h"
+#include "almanac/sun.h"
+#include "almanac/sun_events.h"
+#include "doppler/hardcopy.h"
+
+namespace heliovel {
+
+void PrintHourReport(Console& io, ProgramState& s, const HourFigures& f, ReportPart last) {
+  Screen& out = io.screen();
+  BreakCheck();
+  PrintDateHeader(out, s.almanac, s.driver);
+  if (last == ReportPart::kDateHeader) return;
+  BreakCheck();
+  PrintSunPositionLine(out, s.almanac);
+  if (last == ReportPart::kSunPosition) return;
+  BreakCheck();
+  SunEvents(out, s.almanac);
+  if (last == ReportPart::kSunEvents) return;
+  BreakCheck();
+  MoonBlock(out, s.almanac);
+  if (last == ReportPart::kMoon) return;
+  BreakCheck();
+  PrintHourlyVelocity(out, s, f.hourly);
+  PrintDopplerAnswer(out, s.doppler);
+  if (s.driver.hardcopyAnswer == "Y") printHardcopyRow(io.printer(), s);
+}
+
+}  // namespace heliovel

@@ -1,0 +1,20 @@
+#pragma once
+// The CSV form of a printout for scripts.
+#include <string>
+#include <string_view>
+
+#include "printouts/printout.h"
+
+namespace heliovel {
+
+// CsvForm: RFC 4180 text (CR LF line ends, a header row), one row per site and hour (scan)
+// or per site and day (overview), every number in the shortest form that reads back to the
+// same double.
+std::string CsvForm(const Printout& p);
+
+// ShortestText: the shortest decimal text that reads back to v exactly.
+std::string ShortestText(double v);
+// CsvField: text quoted as RFC 4180 asks when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text);
+
+}  // namespace heliovel

@@ -1,0 +1,99 @@
+#include "printouts/printout.h"
+
+#include <set>
+
+#include "doppler/hardcopy.h"
+#include "doppler/velocity.h"
+#include "printouts/text_table.h"
+
+namespace heliovel {
+
+std::string NumberWord(double v, Precision precision) {
+  std::string t = NumberText(v, precision);
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return t;
+}
+
+std::string DistanceCell(double au) { return NumberWord(HardcopyDistance(au), Precision::kSingle); }
+std::string DeclinationCell(double deg) { return HardcopyDeclinationText(deg); }
+std::string VelocityCell(double kmh) { return NumberWord(HardcopyVelocity(kmh)); }
+std::string HourCell(int k) { return std::string(HourLabel(k)); }
+
+std::string SiteName(std::size_t index) { return "SITE " + std::to_string(index + 1); }
+
+std::vector<std::string> SiteLines(const WindowFigures& w, std::size_t s) {
+  const ObserverSite& site = w.sites[s];
+  std::set<double> zones;
+  for (const HourFigures& f : w.passes[s]) zones.insert(f.zoneMeridianDeg);
+  std::string line = SiteName(s) + ": LAT " + NumberWord(site.latitudeDeg) + "  LONG " +
+                     NumberWord(site.longitudeDeg) + "  ELEV " + NumberWord(site.elevationFeet) + " FT";
+  if (zones.empty()) return {line};
+  std::string zone = "ZONE MERIDIAN " + NumberWord(*zones.rbegin()) + " W";
+  if (zones.size() > 1) zone += " (DAYLIGHT TIME " + NumberWord(*zones.begin()) + " W)";
+  if (line.size() + 2 + zone.size() <= kTextWidth) return {line + "  " + zone};
+  return {line, "        " + zone};
+}
+
+
+std::string ApsisName(Apsis kind) { return kind == Apsis::kPerihelion ? "perihelion" : "aphelion"; }
+
+std::string ApsisText(const ApsisPass& a) { return ProgramDateText(a.date) + " " + HourCell(a.hour); }
+
+std::string PrintoutTitle(const Printout& p) {
+  const WindowFigures& w = p.figures;
+  return std::string(p.kind == PrintoutKind::kScan ? "HELIOVEL   Printout #2: Hourly Doppler Scan, "
+                                                   : "HELIOVEL   Printout #1: Daily Doppler Overview, ") +
+         ProgramDateText(w.dates.front()) + " to " + ProgramDateText(w.dates.back());
+}
+
+std::vector<std::string> PrintoutNotes(const Printout& p) {
+  const WindowFigures& w = p.figures;
+  const bool scan = p.kind == PrintoutKind::kScan;
+  std::vector<std::string> paragraphs;
+  if (scan) {
+    paragraphs.push_back(
+        "Each row is the interactive program's hour pass of that date and hour. The computation starts one day "
+        "before the window, so every row has a real previous hour. Hours are each site's zone clock. GEOC. VEL. "
+        "is the geocentric separation velocity, DOPP. VEL. the Doppler velocity, both in Km/Hr and cut down to "
+        "whole numbers; DIST. (AU) and DEC. are cut as on the hardcopy.");
+  } else {
+    paragraphs.push_back(
+        "Each day: the Sun's distance and declination and the geocentric velocity at 00:00, and the day's lowest "
+        "and highest Doppler velocity (Km/Hr, cut down to whole numbers) at their zone clock hours. Computed hour "
+        "by hour from the day before the window, as the hourly scan is.");
+  }
+  if (!w.trueSky.empty()) {
+    paragraphs.push_back(
+        "CLASSIC is this program's own compact Sun model and its hour-to-hour differences, as the interactive "
+        "report prints them. TRUE SKY is the real change of the Earth-Sun range over an hour of the zone clock, "
+        "from the IAU's standard routines (ERFA): " +
+        std::string(scan ? "over the row's hour to the next, TOPOC. VEL. seen from the site and GEOC. VEL. from the "
+                           "Earth's centre"
+                         : "GEOC. VEL. from the Earth's centre over 00:00 to 01:00, and the day's LOWEST and HIGHEST "
+                           "TOPOC. change seen from the site, each at the hour it begins") +
+        "; Km/Hr, positive while the distance grows, cut down to whole numbers.");
+  }
+  if (!w.matched.empty()) {
+    paragraphs.push_back(std::string(scan ? "MATCH marks the hours" : "MATCH HOURS counts the hours of the day") +
+                         " at which the Doppler velocities of all sites lie within " + NumberWord(w.matchKmh) +
+                         " Km/Hr of each other.");
+  }
+  if (p.centre) {
+    paragraphs.push_back("Centred on the " + ApsisName(p.centre->kind) + " of " + std::to_string(p.centre->date.year) +
+                         " as this program's Sun model places it.");
+  }
+  for (const ApsisPass& a : w.apsides) {
+    std::string name = ApsisName(a.kind);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    paragraphs.push_back(name + " (SITE 1's geocentric velocity changes sign): " + ApsisText(a));
+  }
+  return paragraphs;
+}
+
+std::string MatchSummary(const WindowFigures& w) {
+  if (w.matched.empty()) return {};
+  return "Matched hours: " + std::to_string(w.MatchedCount()) + " of " + std::to_string(w.PassCount()) +
+         " (all sites within " + NumberWord(w.matchKmh) + " Km/Hr)";
+}
+
+}  // namespace heliovel

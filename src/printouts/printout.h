@@ -1,0 +1,51 @@
+#pragma once
+// A computed printout and its words: the title, the site lines, the notes and the summary,
+// the names of sites and apsides, and the cell texts the text form shows.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printouts/request.h"
+#include "printouts/window.h"
+#include "textio/number_text.h"
+
+namespace heliovel {
+
+// A computed printout: its kind, its figures and the apsis it was centred on (--around).
+struct Printout {
+  PrintoutKind kind = PrintoutKind::kScan;
+  WindowFigures figures;
+  std::optional<ApsisPass> centre;
+};
+
+// NumberWord: the program's number text without the blank of its sign position.
+std::string NumberWord(double v, Precision precision = Precision::kDouble);
+
+// The cells of the text form, cut as the hardcopy cuts them: DistanceCell (AU) to six
+// decimals, then single precision; DeclinationCell (degrees) to five characters;
+// VelocityCell (km/h) to whole km/h. HourCell: the clock label of pass k ("05:00").
+std::string DistanceCell(double au);
+std::string DeclinationCell(double deg);
+std::string VelocityCell(double kmh);
+std::string HourCell(int k);
+
+// SiteName: "SITE 2" for index 1.
+std::string SiteName(std::size_t index);
+// SiteLines: site s's description, "SITE 1: LAT 46  LONG 124  ELEV 0 FT  ZONE MERIDIAN 120 W
+// (DAYLIGHT TIME 105 W)", on one line or, when the zone part would pass the text width, two
+// (the zone on an indented second line).
+std::vector<std::string> SiteLines(const WindowFigures& w, std::size_t s);
+// ApsisName, ApsisText: "perihelion"; "JAN 2 1995 22:00".
+std::string ApsisName(Apsis kind);
+std::string ApsisText(const ApsisPass& a);
+
+// PrintoutTitle: the first line, the printout's name and its first and last date.
+std::string PrintoutTitle(const Printout& p);
+// PrintoutNotes: the paragraphs under the site lines (what the columns are, the match, the
+// centre and the apsides in the window), each one unbroken text.
+std::vector<std::string> PrintoutNotes(const Printout& p);
+// MatchSummary: the matched hours of the window with two sites or more; empty otherwise.
+std::string MatchSummary(const WindowFigures& w);
+
+}  // namespace heliovel

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ Comparison CompareMonth(const ObserverSite& site, int year, int month) {
     sxx += (classic[i] - mc) * (classic[i] - mc);
     syy += (truth[i] - mt) * (truth[i] - mt);
     sdd += (classic[i] - truth[i]) * (classic[i] - truth[i]);
-    const double s = 2 * std::sin(offsetDeg[i] / 2 * M_PI / 180);
+    const double s = 2 * std::sin(offsetDeg[i] / 2 * std::numbers::pi / 180);
     sExplained += s * s;
     largest = std::fmax(largest, std::fabs(offsetDeg[i]));
   }

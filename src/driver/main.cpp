@@ -9,16 +9,12 @@
 #include "driver/options.h"
 #include "textio/break_check.h"
 #include "textio/console.h"
-#ifdef HELIOVEL_HAVE_PRINTOUTS
 #include "printouts/printouts.h"
-#endif
 
 int main(int argc, char** argv) {
   using namespace heliovel;
   const std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef HELIOVEL_HAVE_PRINTOUTS
   if (!args.empty() && IsPrintoutCommand(args[0])) return RunPrintoutCommand(args);
-#endif
   const CommandLine line = ParseCommandLine(args);
   switch (line.action) {
     case CommandLine::Action::kHelp:

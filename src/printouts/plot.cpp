@@ -198,8 +198,8 @@ std::string WritePlot(const Printout& p, const std::string& path) {
   std::string error;
   const PlotModuleEntry draw = LoadModuleEntry(error);
   if (draw == nullptr) return error;
-  draw(MakePlotPicture(p), path, error);
-  return error;
+  char reason[1024] = "";
+  return draw(MakePlotPicture(p), path.c_str(), reason, sizeof reason) == 0 ? "" : reason;
 }
 
 }  // namespace heliovel

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "printouts/plot_picture.h"
@@ -264,8 +265,16 @@ std::string WriteSvg(const PlotPicture& picture, const std::string& path) {
 }  // namespace
 }  // namespace heliovel
 
-extern "C" __attribute__((visibility("default"))) void heliovel_write_plot_svg_1(const heliovel::PlotPicture& picture,
-                                                                                 const std::string& path,
-                                                                                 std::string& error) {
-  error = heliovel::WriteSvg(picture, path);
+extern "C" __attribute__((visibility("default"))) int heliovel_write_plot_svg_1(const heliovel::PlotPicture& picture,
+                                                                                const char* path, char* error,
+                                                                                std::size_t errorSize) {
+  std::string reason;
+  try {
+    reason = heliovel::WriteSvg(picture, path);
+  } catch (const std::exception& e) {
+    reason = std::string("cannot draw the plot: ") + e.what();
+  }
+  if (reason.empty()) return 0;
+  std::snprintf(error, errorSize, "%s", reason.c_str());
+  return 1;
 }

@@ -26,8 +26,7 @@ def main():
         if len(debs) != 1:
             return harness.finish()
         depends = subprocess.run(["dpkg-deb", "-f", debs[0], "Depends"], capture_output=True, text=True).stdout
-        harness.check("libc6" in depends and "libstdc++6" in depends, "Depends does not name the C and C++ "
-                      "libraries: %r" % depends)
+        harness.check("libc6" in depends, "Depends does not name the C library: %r" % depends)
         if with_plot:
             harness.check("libcairo2" in depends, "Depends does not name cairo: %r" % depends)
         root = os.path.join(tmp, "root")

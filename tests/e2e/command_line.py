@@ -1,7 +1,7 @@
 """The command line: --help, --version, and the usage errors (status 2, nothing on stdout)."""
 import unittest
 
-import e2e_common as e
+import harness as e
 
 
 class CommandLine(unittest.TestCase):

@@ -11,6 +11,7 @@
 #include "textio/console.h"
 #ifdef HELIOVEL_HAVE_PRINTOUTS
 #include "printouts/printouts.h"
+#include "printouts/request.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -19,7 +20,11 @@ int main(int argc, char** argv) {
 #ifdef HELIOVEL_HAVE_PRINTOUTS
   if (!args.empty() && IsPrintoutCommand(args[0])) return RunPrintoutCommand(args);
 #endif
+#ifdef HELIOVEL_HAVE_PRINTOUTS
+  const CommandLine line = ParseCommandLine(args, PrintoutCommands());
+#else
   const CommandLine line = ParseCommandLine(args);
+#endif
   switch (line.action) {
     case CommandLine::Action::kHelp:
       std::fputs(UsageText().c_str(), stdout);

@@ -113,11 +113,11 @@ std::string PrintoutUsage(const std::string& command) {
   if (scan) {
     text +=
         "  --around perihelion|aphelion  centre the window on that apsis of year Y\n"
-        "  --apsis real|classic  with --around, real (default): the minute at which\n"
-        "                    the Earth's centre is nearest to or farthest from the Sun,\n"
-        "                    from the true sky; classic: the day this program's Sun\n"
-        "                    model places it, the hour at which site 1's geocentric\n"
-        "                    velocity changes sign\n"
+        "  --apsis real|classic  with --around, real (default where the true sky is\n"
+        "                    built): the minute at which the Earth's centre is nearest\n"
+        "                    to or farthest from the Sun, from the true sky; classic:\n"
+        "                    the day this program's Sun model places it, the hour at\n"
+        "                    which site 1's geocentric velocity changes sign\n"
         "  --year Y          the year of --around (1 to 9999)\n"
         "  --before N, --after N  days before and after that day (default 10 each)\n";
   }
@@ -170,7 +170,7 @@ std::string PrintoutUsage(const std::string& command) {
   }
   if (!TrueSkyAvailable()) {
     text += scan ? "This heliovel was built without ERFA: --true-sky is refused, and so are\n"
-                   "--moon and the real apsis (give --apsis classic with --around).\n"
+                   "--moon and --apsis real; --around centres on the classic apsis.\n"
                  : "This heliovel was built without ERFA: --true-sky is refused, and so is --moon.\n";
   }
   return text + kExitHelp;

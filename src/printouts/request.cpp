@@ -201,6 +201,7 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     r.around = ReadChoice(name, v, {"perihelion", "aphelion"}) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
   } else if (name == "--apsis") {
     r.apsis = ReadChoice(name, v, {"real", "classic"}) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
+    if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
   } else if (name == "--year") {
     const std::optional<long long> n = ReadWholeNumber(v);
     if (!n || *n < 1 || *n > 9999) Refuse("bad year '" + v + "' for --year: a whole number from 1 to 9999 is needed");
@@ -223,10 +224,6 @@ void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& see
   if (r.around) {
     if (byDates) Refuse("give either --around with --year, or --from with --to, not both");
     if (seen.count("--year") == 0) Refuse("option '--around' needs --year");
-    if (r.apsis == ApsisModel::kReal && !TrueSkyAvailable()) {
-      Refuse("option '--around' centres on the real apsis, and this heliovel was built without ERFA, which finds it: "
-             "give --apsis classic");
-    }
     return;
   }
   for (const char* option : {"--year", "--before", "--after", "--apsis"}) {
@@ -247,6 +244,8 @@ PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
   PrintoutRequest r;
   const std::string& command = args.at(0);
   r.kind = command == "overview" ? PrintoutKind::kOverview : command == "now" ? PrintoutKind::kNow : PrintoutKind::kScan;
+  // The real apsis where the true sky is built; without it, the classic one, as the help says.
+  r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
   const std::vector<OptionWord> options = OptionsOf(CommandBit(r.kind));
   const CommandWords words = ReadCommandWords(options, std::vector<std::string>(args.begin() + 1, args.end()));
   // Each value is checked as it comes, so that the first wrong thing on the line is named.

@@ -33,7 +33,8 @@ struct PrintoutRequest {
   int year = 0;
   long long daysBefore = 10;
   long long daysAfter = 10;
-  ApsisModel apsis = ApsisModel::kReal;  // --apsis, only with --around
+  // --apsis, only with --around: kReal by default, kClassic in a program built without ERFA
+  ApsisModel apsis = ApsisModel::kReal;
   // ... or a window from one date to another (both inclusive).
   CivilDate from;
   CivilDate to;
@@ -60,7 +61,7 @@ const std::vector<std::string>& PrintoutCommands();
 
 // ParsePrintoutRequest: args[0] is one of PrintoutCommands, the rest its options. Throws
 // RequestError for an unknown option, a missing or wrong value, or a wrong combination, and
-// for --true-sky, --moon or the real apsis in a program built without ERFA.
+// for --true-sky, --moon or --apsis real in a program built without ERFA.
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args);
 
 // ParseSite: the value of one --site, "LAT,LON[,ELEV]": latitude above 0 up to 90 (north

@@ -1,8 +1,9 @@
 #include "printouts/request.h"
 
 #include <charconv>
-#include <cmath>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "textio/command_words.h"
 

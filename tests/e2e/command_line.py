@@ -29,6 +29,10 @@ class CommandLine(unittest.TestCase):
             (["stray"], "stray"),
             (["--printer"], "--printer"),
             (["--printer", "out.prn", "extra"], "extra"),
+            (["--printer-timeout", "0"], "'0' for --printer-timeout"),
+            (["--printer=a", "--printer=b"], "'--printer' is given twice"),
+            (["scna"], "unexpected argument 'scna'; did you mean 'scan'?"),
+            (["--versoin"], "did you mean '--version'?"),
         ]
         for args, named in cases:
             with self.subTest(" ".join(args)):

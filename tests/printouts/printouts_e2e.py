@@ -181,13 +181,19 @@ def test_errors(heliovel, plot):
         (["scan", "--site", "46,124", "--plot", "a.png"] + window, "'a.png'"),
         (["scan", "--site", "46,124", "--match", "-3"] + window, "'-3' for --match"),
         (["scan", "--site", "46,124", "leftover"] + window, "unexpected argument 'leftover'"),
+        (["scan", "--sitee", "46,124"] + window, "unknown option '--sitee'; did you mean '--site'?"),
+        (["overview", "--site", "46,124", "--watch"] + window, "'--watch' belongs to 'heliovel now'"),
+        (["now", "--site", "46,124", "--freq", "-1420"], "'-1420' for --freq"),
     ]
     for args, named in cases:
         r = run(heliovel, args)
         err = r.stderr.decode()
         check(r.returncode == 2, "%s: status %d, not 2" % (args, r.returncode))
-        check(err.count("\n") == 1 and err.startswith("heliovel %s: " % args[0]), "%s: not one line: %r" % (args, err))
-        check(named in err, "%s: %r does not name %r" % (args, err, named))
+        lines = err.split("\n")
+        check(len(lines) == 3 and lines[0].startswith("heliovel %s: " % args[0]) and lines[2] == "",
+              "%s: not one line and the hint: %r" % (args, err))
+        check(lines[1] == "Try 'heliovel %s --help' for more information." % args[0], "%s: no hint: %r" % (args, err))
+        check(named in lines[0], "%s: %r does not name %r" % (args, err, named))
         check(r.stdout == b"", "%s: wrote to standard output" % args)
     # Outputs that cannot be written: status 1, one line each, the printout itself still shown.
     with tempfile.TemporaryDirectory() as tmp:
@@ -296,7 +302,7 @@ def test_true_sky(heliovel, plot):
             r = run(heliovel, [command] + SKY_WINDOW + ["--true-sky"])
             err = r.stderr.decode()
             check(r.returncode == 2, "%s --true-sky without ERFA: status %d, not 2" % (command, r.returncode))
-            check(err.count("\n") == 1 and "built without ERFA" in err, "%s --true-sky without ERFA: %r" % (command, err))
+            check(err.count("\n") == 2 and "built without ERFA" in err.split("\n")[0], "%s --true-sky without ERFA: %r" % (command, err))
             check(r.stdout == b"", "%s --true-sky without ERFA wrote to standard output" % command)
             check("--true-sky is refused" in printout(heliovel, command, ["--help"]), "%s --help hides the refusal" % command)
         return

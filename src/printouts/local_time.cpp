@@ -1,35 +1,56 @@
 #include "printouts/local_time.h"
 
-#include <date/tz.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+
+#include "printouts/module_loader.h"
+#include "printouts/zone_module.h"
+
+// A build that links the module's code into itself (the unit tests) uses it directly; in the
+// program this stays null and the module is loaded. Hidden, so that it is never looked up in
+// another library at run time.
+extern "C" __attribute__((weak, visibility("hidden"))) const HeliovelZoneTable* heliovel_zone_table_1(void);
 
 namespace heliovel {
+namespace {
+
+// ZoneTable: the module's table, loaded once and kept. Throws LocalClockError when the
+// module cannot be loaded.
+const HeliovelZoneTable& ZoneTable() {
+  static std::string failure;
+  static const HeliovelZoneTable* table = [] {
+    if (heliovel_zone_table_1 != nullptr) return heliovel_zone_table_1();
+    const auto entry = reinterpret_cast<HeliovelZoneModuleEntry>(LoadModuleEntry(
+        {HELIOVEL_ZONES_MODULE_FROM_BIN, HELIOVEL_ZONES_MODULE_IN_BUILD, "time zone module"},
+        HELIOVEL_ZONE_MODULE_ENTRY, failure));
+    return entry == nullptr ? nullptr : entry();
+  }();
+  if (table == nullptr) throw LocalClockError{failure};
+  return *table;
+}
+
+}  // namespace
 
 LocalClock::LocalClock(const std::string& zoneName) : zone_(nullptr), name_(zoneName) {
-  try {
-    zone_ = date::locate_zone(zoneName);
-  } catch (const std::exception&) {
-    // locate_zone says "... could not be located" for an unknown name, or why the database
-    // failed; only the latter is worth passing on.
-    try {
-      (void)date::get_tzdb();
-    } catch (const std::exception& db) {
-      throw LocalClockError{"the system's time zone database (/usr/share/zoneinfo) could not be read: " +
-                            std::string(db.what())};
-    }
-    throw LocalClockError{"not a zone of the system's time zone database (an IANA name such as Europe/Berlin is needed)"};
+  const HeliovelZoneTable& table = ZoneTable();
+  int failure = 0;
+  char reason[512] = "";
+  zone_ = table.locate(zoneName.c_str(), &failure, reason, sizeof reason);
+  if (zone_ != nullptr) return;
+  if (failure == 2) {
+    throw LocalClockError{"the system's time zone database (/usr/share/zoneinfo) could not be read: " +
+                          std::string(reason)};
   }
+  throw LocalClockError{"not a zone of the system's time zone database (an IANA name such as Europe/Berlin is needed)"};
 }
 
 ZoneCivilTime LocalClock::At(std::chrono::sys_seconds utc) const {
-  const date::sys_info info = zone_->get_info(utc);
-  const auto local = utc + info.offset;  // seconds of the civil clock, counted as if UTC
+  HeliovelZoneOffset info{};
+  ZoneTable().offsetAt(zone_, utc.time_since_epoch().count(), &info);
+  const auto local = utc + std::chrono::seconds(info.offsetSeconds);  // seconds of the civil clock, counted as if UTC
   const auto days = std::chrono::floor<std::chrono::days>(local);
-  const date::year_month_day ymd{date::sys_days(days.time_since_epoch())};
+  const std::chrono::year_month_day ymd{days};
   const std::chrono::seconds inDay = local - days;
   ZoneCivilTime t;
   t.year = static_cast<int>(ymd.year());
@@ -38,9 +59,9 @@ ZoneCivilTime LocalClock::At(std::chrono::sys_seconds utc) const {
   t.hour = static_cast<int>(inDay.count() / 3600);
   t.minute = static_cast<int>(inDay.count() / 60 % 60);
   t.second = static_cast<int>(inDay.count() % 60);
-  t.utcOffsetSeconds = static_cast<int>(info.offset.count());
-  t.daylightSaving = info.save != std::chrono::minutes(0);
-  t.abbreviation = info.abbrev;
+  t.utcOffsetSeconds = static_cast<int>(info.offsetSeconds);
+  t.daylightSaving = info.daylightSaving != 0;
+  t.abbreviation = info.abbreviation;
   return t;
 }
 
@@ -50,13 +71,12 @@ std::chrono::sys_seconds UtcJdToSysSeconds(double utcJd) {
 }
 
 std::chrono::sys_seconds ZoneClockInstant(int year, int month, int day, int zoneHour, double zoneMeridianDegWest) {
-  const date::year_month_day ymd{date::year(year), date::month(static_cast<unsigned>(month)),
-                                 date::day(static_cast<unsigned>(day))};
+  const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                        std::chrono::day(static_cast<unsigned>(day))};
   const long long meridianHours = std::llround(zoneMeridianDegWest / 15);
-  const date::sys_days d{ymd};
+  const std::chrono::sys_days d{ymd};
   return std::chrono::sys_seconds(d.time_since_epoch()) + std::chrono::hours(zoneHour + meridianHours);
 }
-
 std::string IsoCivilTimeText(const ZoneCivilTime& t) {
   const int size = std::abs(t.utcOffsetSeconds);
   char offset[16];

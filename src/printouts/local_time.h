@@ -1,14 +1,10 @@
 #pragma once
 // Real local time: the civil date and time of a UTC instant in an IANA time zone, from the
-// system's time zone database (Howard Hinnant's date library over /usr/share/zoneinfo). The
-// classic zone clock (zone meridian, daylight-saving window) is another thing and is not
-// touched by this.
+// system's time zone database (Howard Hinnant's date library over /usr/share/zoneinfo, in the
+// module heliovel-zones.so that the first LocalClock loads). The classic zone clock (zone
+// meridian, daylight-saving window) is another thing and is not touched by this.
 #include <chrono>
 #include <string>
-
-namespace date {
-class time_zone;
-}
 
 namespace heliovel {
 
@@ -36,7 +32,7 @@ struct ZoneCivilTime {
 class LocalClock {
  public:
   // zoneName: an IANA name ("Europe/Berlin", "UTC"). Throws LocalClockError for a name the
-  // system's database does not hold, or when that database cannot be read.
+  // system's database does not hold, or when that database or the module cannot be read.
   explicit LocalClock(const std::string& zoneName);
 
   // At: the civil time of the UTC instant utc (whole seconds; leap seconds not counted, as in
@@ -48,7 +44,7 @@ class LocalClock {
   const std::string& name() const { return name_; }
 
  private:
-  const date::time_zone* zone_;
+  const void* zone_;  // the module's handle of the zone
   std::string name_;
 };
 

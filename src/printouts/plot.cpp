@@ -1,14 +1,12 @@
 #include "printouts/plot.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
 #include "almanac/calendar.h"
 #include "doppler/velocity.h"
+#include "printouts/module_loader.h"
 #include "printouts/plot_axes.h"
 #include "textio/number_text.h"
 
@@ -126,41 +124,14 @@ std::vector<PlotMarker> Markers(const WindowFigures& w, bool scan) {
   return markers;
 }
 
-// The drawing module beside the program: in the build tree next to it, installed in the
-// library folder (HELIOVEL_PLOT_MODULE_FROM_BIN, relative to the program's folder). Only the
-// program's own location counts, never the environment or the current folder, so that no
-// one else's code is loaded.
-std::vector<std::string> ModuleCandidates() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  std::string dir(exe, static_cast<std::size_t>(n));
-  dir.erase(dir.find_last_of('/') + 1);
-  return {dir + HELIOVEL_PLOT_MODULE_FROM_BIN, dir + HELIOVEL_PLOT_MODULE_IN_BUILD};
-}
-
-// LoadModuleEntry: the module's entry point, loaded once and kept; null with the reason in
-// error when no module could be loaded.
-PlotModuleEntry LoadModuleEntry(std::string& error) {
-  static PlotModuleEntry entry = nullptr;
+// DrawingEntry: the drawing module's entry point, loaded once and kept; null with the reason
+// in error when no module could be loaded. Installed in the library folder
+// (HELIOVEL_PLOT_MODULE_FROM_BIN, relative to the program's folder), or beside the program in
+// the build tree.
+PlotModuleEntry DrawingEntry(std::string& error) {
   static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    failure = "the plot module heliovel-plot.so was not found beside the program";
-    for (const std::string& path : ModuleCandidates()) {
-      if (access(path.c_str(), F_OK) != 0) continue;
-      void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (module == nullptr) {
-        const char* why = dlerror();
-        failure = "the plot module could not be loaded: " + std::string(why ? why : path);
-        break;
-      }
-      entry = reinterpret_cast<PlotModuleEntry>(dlsym(module, kPlotModuleEntry));
-      if (entry == nullptr) failure = "the plot module " + path + " is from another build of heliovel";
-      break;
-    }
-  }
+  static const PlotModuleEntry entry = reinterpret_cast<PlotModuleEntry>(LoadModuleEntry(
+      {HELIOVEL_PLOT_MODULE_FROM_BIN, HELIOVEL_PLOT_MODULE_IN_BUILD, "plot module"}, kPlotModuleEntry, failure));
   if (entry == nullptr) error = failure;
   return entry;
 }
@@ -196,7 +167,7 @@ PlotPicture MakePlotPicture(const Printout& p) {
 std::string WritePlot(const Printout& p, const std::string& path) {
   if (!PlotAvailable()) return "this heliovel was built without cairo, which draws the plot";
   std::string error;
-  const PlotModuleEntry draw = LoadModuleEntry(error);
+  const PlotModuleEntry draw = DrawingEntry(error);
   if (draw == nullptr) return error;
   char reason[1024] = "";
   return draw(MakePlotPicture(p), path.c_str(), reason, sizeof reason) == 0 ? "" : reason;

@@ -109,37 +109,12 @@ void NeedsTrueSky(const std::string& option, const char* figures) {
 
 }  // namespace
 
-ObserverSite ParseSite(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+SiteSpec ParseSite(const std::string& text) {
+  try {
+    return ParseSiteOption(text);
+  } catch (const SiteSpecError& e) {
+    Refuse(e.message);
   }
-  if (parts.size() < 2 || parts.size() > 3) {
-    Refuse("bad site '" + text + "' for --site: LAT,LON or LAT,LON,ELEV is needed");
-  }
-  const char* names[3] = {"latitude", "longitude", "elevation"};
-  double v[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::optional<double> n = ReadDecimal(parts[i]);
-    if (!n) Refuse("bad " + std::string(names[i]) + " '" + parts[i] + "' in --site " + text + ": not a number");
-    v[i] = *n;
-  }
-  // The dialogue puts 46 and 124 in the place of these values; a command says so instead.
-  if (!(v[0] > 0 && v[0] <= 90)) {
-    Refuse("bad latitude '" + parts[0] + "' in --site " + text + ": above 0 and at most 90 (north positive) is needed");
-  }
-  if (!(v[1] > 0 && v[1] <= 360)) {
-    Refuse("bad longitude '" + parts[1] + "' in --site " + text + ": above 0 and at most 360 (west positive) is needed");
-  }
-  ObserverSite site;
-  site.latitudeDeg = v[0];
-  site.longitudeDeg = v[1];
-  site.elevationFeet = v[2];
-  return site;
 }
 
 const std::vector<std::string>& PrintoutCommands() {
@@ -154,7 +129,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   const std::string& name = o.name;
   const std::string& v = o.value;
   if (name == "--site") {
-    r.sites.push_back(ParseSite(v));
+    r.siteSpecs.push_back(ParseSite(v));
+    r.sites.push_back(r.siteSpecs.back().site);
   } else if (name == "--from") {
     r.from = ReadDate(name, v);
   } else if (name == "--to") {
@@ -216,7 +192,7 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
 
 // CheckCombination: the options given (seen) fit together for r's command.
 void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& seen) {
-  if (r.sites.empty()) Refuse("no site: give at least one --site LAT,LON[,ELEV]");
+  if (r.sites.empty()) Refuse("no site: give at least one --site LAT,LON[,ELEV][,ZONE] or --site NAME");
   if (r.matchOn == MatchKind::kTrueSky && !r.trueSky) Refuse("option '--match-on true-sky' needs --true-sky");
   if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
   if (seen.count("--printer-timeout") != 0 && !r.printerTarget) Refuse("option '--printer-timeout' needs --printer");

@@ -7,6 +7,7 @@
 
 #include "doppler/observer_site.h"
 #include "printouts/civil_date.h"
+#include "printouts/site_spec.h"
 #include "printouts/window.h"
 
 namespace heliovel {
@@ -28,6 +29,7 @@ struct PrintoutRequest {
   PrintoutKind kind = PrintoutKind::kScan;
   bool help = false;
   std::vector<ObserverSite> sites;  // latitudeDeg, longitudeDeg, elevationFeet as given
+  std::vector<SiteSpec> siteSpecs;  // [site] the same site with its zone and name (either may be empty)
   // Either a window centred on an apsis of a year ...
   std::optional<Apsis> around;
   int year = 0;
@@ -64,10 +66,11 @@ const std::vector<std::string>& PrintoutCommands();
 // for --true-sky, --moon or --apsis real in a program built without ERFA.
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args);
 
-// ParseSite: the value of one --site, "LAT,LON[,ELEV]": latitude above 0 up to 90 (north
-// positive), longitude above 0 up to 360 (west positive), elevation in feet (default 0).
+// ParseSite: the value of one --site, "LAT,LON[,ELEV][,ZONE]" or the NAME of a site of the
+// sites file (ParseSiteOption: bare numbers north and west positive, elevation in feet, as
+// the dialogue takes them; hemisphere letters, negative numbers, m or ft; an IANA zone).
 // Every --site is read by this one call. Throws RequestError.
-ObserverSite ParseSite(const std::string& text);
+SiteSpec ParseSite(const std::string& text);
 
 // The last date a window may show: the calendar reckoning is kept to four-digit years.
 inline constexpr CivilDate kFirstWindowDate{1, 1, 1};

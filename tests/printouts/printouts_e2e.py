@@ -161,11 +161,11 @@ def test_csv(heliovel):
 def test_errors(heliovel, plot):
     window = ["--from", "1995-01-01", "--to", "1995-01-02"]
     cases = [
-        (["scan", "--site", "-33,124"] + window, "latitude '-33'"),
+        (["scan", "--site", "-91,124"] + window, "latitude '-91'"),
         (["scan", "--site", "0,124"] + window, "latitude '0'"),
-        (["overview", "--site", "46,-122"] + window, "longitude '-122'"),
+        (["overview", "--site", "46,-181"] + window, "longitude '-181'"),
         (["overview", "--site", "46,0"] + window, "longitude '0'"),
-        (["scan", "--site", "46,124,ten"] + window, "elevation 'ten'"),
+        (["scan", "--site", "46,124,ten"] + window, "elevation or time zone 'ten'"),
         (["scan", "--site", "46"] + window, "site '46'"),
         (["scan", "--site", "46,124", "--from", "1995-02-29", "--to", "1995-03-01"], "date '1995-02-29'"),
         (["overview", "--site", "46,124", "--from", "1995-01-01", "--to", "2/1/1995"], "date '2/1/1995'"),

@@ -151,15 +151,33 @@ TEST(PrintoutRequest, SitesAsTheDialogueTakesThemButNoSilentDefaults) {
   struct Case {
     const char* site;
     double lat, lon, elevation;
+    const char* zone;
   };
-  const Case good[] = {{"46,124", 46, 124, 0},        {"46,124,0", 46, 124, 0},   {"0.5,359.5,-1200", 0.5, 359.5, -1200},
-                       {"90,360,1e4", 90, 360, 10000}, {"+40.7,74,33", 40.7, 74, 33}};
+  const Case good[] = {{"46,124", 46, 124, 0, ""},
+                       {"46,124,0", 46, 124, 0, ""},
+                       {"0.5,359.5,-1200", 0.5, 359.5, -1200, ""},
+                       {"90,360,1e4", 90, 360, 10000, ""},
+                       {"+40.7,74,33", 40.7, 74, 33, ""},
+                       // The forms of every hemisphere, elevation units and a zone.
+                       {"33.87S,151.21E,58m", -33.87, -151.21, 58 / 0.3048, ""},
+                       {"-33.87,-151.21,190", -33.87, -151.21, 190, ""},
+                       {"52.52N,13.40E,34m,Europe/Berlin", 52.52, -13.40, 34 / 0.3048, "Europe/Berlin"}};
   for (const Case& c : good) {
-    const ObserverSite s = ParseSite(c.site);
-    EXPECT_EQ(s.latitudeDeg, c.lat) << c.site;
-    EXPECT_EQ(s.longitudeDeg, c.lon) << c.site;
-    EXPECT_EQ(s.elevationFeet, c.elevation) << c.site;
+    const SiteSpec s = ParseSite(c.site);
+    EXPECT_EQ(s.site.latitudeDeg, c.lat) << c.site;
+    EXPECT_EQ(s.site.longitudeDeg, c.lon) << c.site;
+    EXPECT_EQ(s.site.elevationFeet, c.elevation) << c.site;
+    EXPECT_EQ(s.zone, c.zone) << c.site;
   }
+  // The request keeps each site's zone beside its classic site, in the order given.
+  const PrintoutRequest r = ParsePrintoutRequest(
+      Args({"scan", "--site", "46,124", "--site", "52.52N,13.40E,Europe/Berlin", "--from", "1995-07-01", "--to", "1995-07-01"}));
+  ASSERT_EQ(r.sites.size(), 2u);
+  ASSERT_EQ(r.siteSpecs.size(), 2u);
+  EXPECT_EQ(r.sites[1].longitudeDeg, -13.40);
+  EXPECT_EQ(r.siteSpecs[1].site.longitudeDeg, -13.40);
+  EXPECT_EQ(r.siteSpecs[0].zone, "");
+  EXPECT_EQ(r.siteSpecs[1].zone, "Europe/Berlin");
 }
 
 // Each refusal is one line that names the value refused.
@@ -169,16 +187,17 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
     const char* named;
   };
   const std::vector<Case> cases = {
-      {{"scan", "--site", "-33,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '-33'"},
+      {{"scan", "--site", "-91,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '-91'"},
       {{"scan", "--site", "0,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '0'"},
       {{"scan", "--site", "91,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '91'"},
-      {{"scan", "--site", "46,-122", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '-122'"},
+      {{"scan", "--site", "46,-181", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '-181'"},
+      {{"scan", "--site", "46,124W,0,Mars/Olympus", "--from", "1995-01-01", "--to", "1995-01-02"}, "time zone 'Mars/Olympus'"},
       {{"scan", "--site", "46,0", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '0'"},
       {{"scan", "--site", "46,361", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '361'"},
-      {{"scan", "--site", "46,124,high", "--from", "1995-01-01", "--to", "1995-01-02"}, "elevation 'high'"},
+      {{"scan", "--site", "46,124,high", "--from", "1995-01-01", "--to", "1995-01-02"}, "elevation or time zone 'high'"},
       {{"scan", "--site", "46,nan", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude 'nan'"},
       {{"scan", "--site", "46", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46'"},
-      {{"scan", "--site", "46,124,0,1", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46,124,0,1'"},
+      {{"scan", "--site", "46,124,0,1,2", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46,124,0,1,2'"},
       {{"scan", "--site", "46,,0", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude ''"},
       {{"scan", "--site", "46,124", "--from", "1995-02-30", "--to", "1995-03-02"}, "date '1995-02-30'"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "01/02/1995"}, "date '01/02/1995'"},

@@ -8,6 +8,7 @@
 #include "doppler/velocity.h"
 #include "printouts/module_loader.h"
 #include "printouts/plot_axes.h"
+#include "printouts/printout.h"
 #include "textio/number_text.h"
 
 namespace heliovel {
@@ -83,8 +84,8 @@ std::vector<PlotLegendItem> Legend(const WindowFigures& w, bool scan, bool shade
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
     const ObserverSite& site = w.sites[s];
     const std::string name = "SITE " + std::to_string(s + 1);
-    const std::string place =
-        Word(site.latitudeDeg) + " N " + Word(site.longitudeDeg) + " W " + Word(site.elevationFeet) + " ft";
+    const std::string place = HemisphereWord(site.latitudeDeg, " N", " S") + " " +
+                              HemisphereWord(site.longitudeDeg, " W", " E") + " " + Word(site.elevationFeet) + " ft";
     if (trueSky) {
       legend.push_back({PlotLegendItem::kLine, SiteColour(s), name + " classic (" + place + ")"});
       legend.push_back({PlotLegendItem::kDashedLine, SiteColour(s), name + " true sky"});

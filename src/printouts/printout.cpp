@@ -21,19 +21,36 @@ std::string HourCell(int k) { return std::string(HourLabel(k)); }
 
 std::string SiteName(std::size_t index) { return "SITE " + std::to_string(index + 1); }
 
-std::vector<std::string> SiteLines(const WindowFigures& w, std::size_t s) {
-  const ObserverSite& site = w.sites[s];
-  std::set<double> zones;
-  for (const HourFigures& f : w.passes[s]) zones.insert(f.zoneMeridianDeg);
-  std::string line = SiteName(s) + ": LAT " + NumberWord(site.latitudeDeg) + "  LONG " +
-                     NumberWord(site.longitudeDeg) + "  ELEV " + NumberWord(site.elevationFeet) + " FT";
-  if (zones.empty()) return {line};
-  std::string zone = "ZONE MERIDIAN " + NumberWord(*zones.rbegin()) + " W";
-  if (zones.size() > 1) zone += " (DAYLIGHT TIME " + NumberWord(*zones.begin()) + " W)";
-  if (line.size() + 2 + zone.size() <= kTextWidth) return {line + "  " + zone};
-  return {line, "        " + zone};
+std::string HemisphereWord(double deg, const char* positive, const char* negative) {
+  return deg < 0 ? NumberWord(-deg) + negative : NumberWord(deg) + positive;
 }
 
+std::vector<std::string> SiteLines(const Printout& p, std::size_t s) {
+  const WindowFigures& w = p.figures;
+  const ObserverSite& site = w.sites[s];
+  const SiteSpec* spec = s < p.siteSpecs.size() ? &p.siteSpecs[s] : nullptr;
+  std::set<double> zones;
+  for (const HourFigures& f : w.passes[s]) zones.insert(f.zoneMeridianDeg);
+  // North and west, as the dialogue takes them, keep their bare numbers.
+  const std::string name = spec != nullptr && !spec->name.empty() ? SiteName(s) + " (" + spec->name + ")" : SiteName(s);
+  std::string line = name + ": LAT " + HemisphereWord(site.latitudeDeg, "", " S") + "  LONG " +
+                     HemisphereWord(site.longitudeDeg, "", " E") + "  ELEV " + NumberWord(site.elevationFeet) + " FT";
+  std::vector<std::string> lines;
+  if (zones.empty()) {
+    lines.push_back(line);
+  } else {
+    std::string zone = "ZONE MERIDIAN " + HemisphereWord(*zones.rbegin(), " W", " E");
+    if (zones.size() > 1) zone += " (DAYLIGHT TIME " + HemisphereWord(*zones.begin(), " W", " E") + ")";
+    if (line.size() + 2 + zone.size() <= kTextWidth) {
+      lines.push_back(line + "  " + zone);
+    } else {
+      lines.push_back(line);
+      lines.push_back("        " + zone);
+    }
+  }
+  if (spec != nullptr && !spec->zone.empty()) lines.push_back("        TIME ZONE " + spec->zone + " (real local time)");
+  return lines;
+}
 
 std::string ApsisName(Apsis kind) { return kind == Apsis::kPerihelion ? "perihelion" : "aphelion"; }
 

@@ -17,6 +17,7 @@ struct Printout {
   PrintoutKind kind = PrintoutKind::kScan;
   WindowFigures figures;
   std::optional<ApsisPass> centre;
+  std::vector<SiteSpec> siteSpecs;  // [site] as given, for its name and zone; may be empty
 };
 
 // NumberWord: the program's number text without the blank of its sign position.
@@ -32,10 +33,16 @@ std::string HourCell(int k);
 
 // SiteName: "SITE 2" for index 1.
 std::string SiteName(std::size_t index);
+// HemisphereWord: the size of deg (degrees) with a hemisphere word: NumberWord(deg) + positive
+// when deg is not below 0, NumberWord(-deg) + negative otherwise ("33.87 S" for -33.87).
+std::string HemisphereWord(double deg, const char* positive, const char* negative);
 // SiteLines: site s's description, "SITE 1: LAT 46  LONG 124  ELEV 0 FT  ZONE MERIDIAN 120 W
 // (DAYLIGHT TIME 105 W)", on one line or, when the zone part would pass the text width, two
-// (the zone on an indented second line).
-std::vector<std::string> SiteLines(const WindowFigures& w, std::size_t s);
+// (the zone on an indented second line). North latitudes and west longitudes are bare numbers
+// as the dialogue shows them, south and east ones carry S and E ("LAT 33.87 S  LONG 151.21 E",
+// "ZONE MERIDIAN 150 E"); a site of the sites file shows its name ("SITE 1 (home)"), and a
+// site with a time zone one more line, "        TIME ZONE Europe/Berlin (real local time)".
+std::vector<std::string> SiteLines(const Printout& p, std::size_t s);
 // ApsisName, ApsisText: "perihelion"; "JAN 2 1995 22:00".
 std::string ApsisName(Apsis kind);
 std::string ApsisText(const ApsisPass& a);

@@ -207,6 +207,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       }
     }
     printout.kind = request.kind;
+    printout.siteSpecs = request.siteSpecs;
     printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
   } catch (const RequestError& error) {
     Refused(command, error.message);

@@ -93,7 +93,7 @@ TextLayout LayOutText(const Printout& p) {
   TextLayout t;
   t.title = PrintoutTitle(p);
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
-    for (std::string& l : SiteLines(w, s)) t.siteLines.push_back(std::move(l));
+    for (std::string& l : SiteLines(p, s)) t.siteLines.push_back(std::move(l));
   }
   for (const std::string& para : PrintoutNotes(p)) {
     for (std::string& l : Wrapped(para)) t.notes.push_back(std::move(l));

@@ -1,5 +1,6 @@
 #include "printouts/printout.h"
 
+#include <cstdio>
 #include <set>
 
 #include "doppler/hardcopy.h"
@@ -63,6 +64,27 @@ std::string PrintoutTitle(const Printout& p) {
          ProgramDateText(w.dates.front()) + " to " + ProgramDateText(w.dates.back());
 }
 
+namespace {
+
+// RealCentreNote: where a window centred on the real apsis is centred, and where the classic
+// model places the same apsis (classic: none found in the year).
+std::string RealCentreNote(const RealApsisTime& real, const std::optional<ApsisPass>& classic) {
+  char utc[16];
+  std::snprintf(utc, sizeof utc, " %02d:%02d UTC", real.hour, real.minute);
+  const std::string name = ApsisName(real.kind);
+  std::string note = "Centred on the UTC date of the " + name + " of " + std::to_string(real.utcDate.year);
+  if (!real.insideYear) note = "The year holds no " + name + "; centred on the UTC date of the nearest one";
+  note += ", the Earth's centre " + std::string(real.kind == Apsis::kPerihelion ? "nearest to" : "farthest from") +
+          " the Sun in the true sky (ERFA): " + IsoDateText(real.utcDate) + utc + ".";
+  if (classic) {
+    note += " This program's Sun model places it at " + ApsisText(*classic) +
+            " of site 1's zone clock, where site 1's geocentric velocity changes sign.";
+  }
+  return note;
+}
+
+}  // namespace
+
 std::vector<std::string> PrintoutNotes(const Printout& p) {
   const WindowFigures& w = p.figures;
   const bool scan = p.kind == PrintoutKind::kScan;
@@ -95,7 +117,9 @@ std::vector<std::string> PrintoutNotes(const Printout& p) {
                          " at which the Doppler velocities of all sites lie within " + NumberWord(w.matchKmh) +
                          " Km/Hr of each other.");
   }
-  if (p.centre) {
+  if (p.realCentre) {
+    paragraphs.push_back(RealCentreNote(*p.realCentre, p.centre));
+  } else if (p.centre) {
     paragraphs.push_back("Centred on the " + ApsisName(p.centre->kind) + " of " + std::to_string(p.centre->date.year) +
                          " as this program's Sun model places it.");
   }

@@ -8,6 +8,7 @@
 
 #include "printouts/request.h"
 #include "printouts/window.h"
+#include "printouts/window_choice.h"
 #include "textio/number_text.h"
 
 namespace heliovel {
@@ -16,7 +17,8 @@ namespace heliovel {
 struct Printout {
   PrintoutKind kind = PrintoutKind::kScan;
   WindowFigures figures;
-  std::optional<ApsisPass> centre;
+  std::optional<ApsisPass> centre;  // the classic apsis (site 1's zone clock), when found
+  std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;  // [site] as given, for its name and zone; may be empty
 };
 
@@ -50,7 +52,8 @@ std::string ApsisText(const ApsisPass& a);
 // PrintoutTitle: the first line, the printout's name and its first and last date.
 std::string PrintoutTitle(const Printout& p);
 // PrintoutNotes: the paragraphs under the site lines (what the columns are, the match, the
-// centre and the apsides in the window), each one unbroken text.
+// centre and the apsides in the window), each one unbroken text. Centred on the real apsis,
+// the centre's paragraph gives its UTC instant and the classic apsis hour beside it.
 std::vector<std::string> PrintoutNotes(const Printout& p);
 // MatchSummary: the matched hours of the window with two sites or more; empty otherwise.
 std::string MatchSummary(const WindowFigures& w);

@@ -9,6 +9,7 @@
 #include "printouts/request.h"
 #include "printouts/text_form.h"
 #include "printouts/window.h"
+#include "printouts/window_choice.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -190,25 +191,12 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     }
     if (request.kind == PrintoutKind::kNow) return RunNow(request);
     if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
-    CivilDate first = request.from;
-    CivilDate last = request.to;
-    if (request.around) {
-      const std::optional<ApsisPass> centre = FindApsis(request.sites.front(), request.year, *request.around);
-      if (!centre) {
-        throw RequestError{std::string("no ") + (*request.around == Apsis::kPerihelion ? "perihelion" : "aphelion") +
-                           " found in " + std::to_string(request.year) + " for site 1"};
-      }
-      printout.centre = centre;
-      first = AddDays(centre->date, -request.daysBefore);
-      last = AddDays(centre->date, request.daysAfter);
-      if (first < kFirstWindowDate || kLastWindowDate < last) {
-        throw RequestError{"the window " + IsoDateText(first) + " to " + IsoDateText(last) +
-                           " leaves the years 0001 to 9999"};
-      }
-    }
+    const WindowChoice window = ChooseWindow(request);
+    printout.centre = window.classicApsis;
+    printout.realCentre = window.realApsis;
     printout.kind = request.kind;
     printout.siteSpecs = request.siteSpecs;
-    printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
+    printout.figures = ComputeWindow(request.sites, window.first, window.last, request.matchKmh, request.trueSky);
   } catch (const RequestError& error) {
     Refused(command, error.message);
     return 2;

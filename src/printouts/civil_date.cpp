@@ -1,45 +1,40 @@
 #include "printouts/civil_date.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "almanac/calendar.h"
 
 namespace heliovel {
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+namespace {
+
+std::chrono::year_month_day Ymd(const CivilDate& date) {
+  return std::chrono::year{date.year} / std::chrono::month{static_cast<unsigned>(date.month)} /
+         std::chrono::day{static_cast<unsigned>(date.day)};
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return std::chrono::year{year}.is_leap(); }
 
 int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[month - 1];
+  const std::chrono::year_month_day_last last{std::chrono::year{year},
+                                              std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-// The civil-from-days and days-from-civil reckoning in 400-year eras (146097 days each),
-// with the year taken to begin on 1 March so that the leap day comes last.
-long long DaysSinceEpoch(const CivilDate& date) {
-  const long long y = static_cast<long long>(date.year) - (date.month <= 2 ? 1 : 0);
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yearOfEra = y - era * 400;
-  const long long m = date.month;
-  const long long dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
-  const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
+long long DaysSinceEpoch(const CivilDate& date) { return std::chrono::sys_days{Ymd(date)}.time_since_epoch().count(); }
 
 CivilDate FromDaysSinceEpoch(long long days) {
-  days += 719468;
-  const long long era = (days >= 0 ? days : days - 146096) / 146097;
-  const long long dayOfEra = days - era * 146097;
-  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const long long mp = (5 * dayOfYear + 2) / 153;
-  const long long day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const long long month = mp < 10 ? mp + 3 : mp - 9;
-  const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+  const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{days}}};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
-CivilDate AddDays(const CivilDate& date, long long n) { return FromDaysSinceEpoch(DaysSinceEpoch(date) + n); }
+CivilDate AddDays(const CivilDate& date, long long n) {
+  return FromDaysSinceEpoch(DaysSinceEpoch(date) + n);
+}
 
 std::optional<CivilDate> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -52,8 +47,7 @@ std::optional<CivilDate> ParseIsoDate(std::string_view text) {
     return v;
   };
   const CivilDate d{number(0, 4), number(5, 2), number(8, 2)};
-  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
-  if (d.day > DaysInMonth(d.year, d.month)) return std::nullopt;
+  if (d.year < 1 || d.month < 0 || d.day < 0 || !Ymd(d).ok()) return std::nullopt;
   return d;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Calendar dates of the printout windows: the dates a user answers at the date step.
+// Calendar dates of the printout windows: the dates a user answers at the date step, reckoned
+// with C++20's proleptic Gregorian calendar (std::chrono::year_month_day, sys_days).
 #include <compare>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // DaysSinceEpoch: days from 1 January 1970 to date (negative before it); FromDaysSinceEpoch
-// is its inverse. AddDays moves a date by n days (n may be negative).
+// is its inverse. AddDays moves a date by n days (n may be negative). Dates of the years
+// -32767 to 32767 (std::chrono::year's range), far beyond the windows' 0001 to 9999.
 long long DaysSinceEpoch(const CivilDate& date);
 CivilDate FromDaysSinceEpoch(long long days);
 CivilDate AddDays(const CivilDate& date, long long n);

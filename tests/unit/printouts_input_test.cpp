@@ -59,6 +59,55 @@ TEST(PrintoutDates, DayStepsAcrossMonthsYearsAndLeapDays) {
   EXPECT_EQ(IsoDateText({995, 7, 4}), "0995-07-04");
 }
 
+// The reckoning the dates had before the calendar types of std::chrono: days from 1970 in
+// 400-year eras of 146097 days, the year taken to begin on 1 March.
+long long EraDaysSinceEpoch(const CivilDate& date) {
+  const long long y = static_cast<long long>(date.year) - (date.month <= 2 ? 1 : 0);
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yearOfEra = y - era * 400;
+  const long long m = date.month;
+  const long long dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
+  return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+}
+
+CivilDate EraFromDaysSinceEpoch(long long days) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long dayOfEra = days - era * 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long mp = (5 * dayOfYear + 2) / 153;
+  const long long month = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), static_cast<int>(month),
+          static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1)};
+}
+
+// Every date of the years 0001 to 9999, and the farthest a window's --before and --after
+// reach from them, are the same days as the era arithmetic gives.
+TEST(PrintoutDates, CalendarTypesGiveTheEraArithmeticsDates) {
+  for (int year = 1; year <= 9999; ++year) {
+    ASSERT_EQ(IsLeapYear(year), (year % 4 == 0 && year % 100 != 0) || year % 400 == 0) << year;
+  }
+  const long long first = EraDaysSinceEpoch(kFirstWindowDate);
+  const long long last = EraDaysSinceEpoch(kLastWindowDate);
+  CivilDate d = kFirstWindowDate;
+  for (long long n = first; n <= last; ++n) {
+    ASSERT_EQ(d, EraFromDaysSinceEpoch(n)) << n;
+    ASSERT_EQ(DaysSinceEpoch(d), n) << IsoDateText(d);
+    ASSERT_EQ(FromDaysSinceEpoch(n), d) << n;
+    ASSERT_LE(d.day, DaysInMonth(d.year, d.month));
+    const CivilDate next = AddDays(d, 1);
+    ASSERT_EQ(next, EraFromDaysSinceEpoch(n + 1)) << IsoDateText(d);
+    if (next.month != d.month) ASSERT_EQ(d.day, DaysInMonth(d.year, d.month)) << IsoDateText(d);
+    d = next;
+  }
+  for (const CivilDate& from : {kFirstWindowDate, CivilDate{1995, 1, 4}, kLastWindowDate}) {
+    for (const long long n : {-3652425LL, -146097LL, 146097LL, 3652425LL}) {
+      EXPECT_EQ(AddDays(from, n), EraFromDaysSinceEpoch(EraDaysSinceEpoch(from) + n)) << IsoDateText(from) << " + " << n;
+    }
+  }
+}
+
 std::vector<std::string> Args(std::initializer_list<const char*> words) { return {words.begin(), words.end()}; }
 
 TEST(PrintoutRequest, ReadsEveryOption) {

@@ -42,9 +42,33 @@ namespace {
 
 // The lines of options that more than one printout takes.
 const char* const kSiteHelp =
-    "  --site LAT,LON[,ELEV]  latitude north positive (above 0, at most 90),\n"
-    "                    longitude west positive (above 0, at most 360), elevation\n"
-    "                    in feet (default 0); repeat for more sites\n";
+    "  --site LAT,LON[,ELEV][,ZONE] | NAME\n"
+    "                    latitude 46 or 46N, south 33.87S or -33.87; longitude 124\n"
+    "                    or 124W (bare numbers west, up to 360), east 151.21E or\n"
+    "                    -151.21; write 0N, 0E for the equator and Greenwich;\n"
+    "                    elevation in feet (164, 164ft) or metres (50m), default 0;\n"
+    "                    ZONE an IANA time zone (Europe/Berlin) for the rows' real\n"
+    "                    local time; NAME a site of the sites file (below); repeat\n"
+    "                    for more sites\n";
+// The sites file and what the classic model does away from the north-west.
+const char* const kSitesNote =
+    "\n"
+    "Named sites: $XDG_CONFIG_HOME/heliovel/sites.toml, else\n"
+    "~/.config/heliovel/sites.toml, a TOML table per site, its name the table's:\n"
+    "  [home]\n"
+    "  latitude = \"33.87S\"          # the forms of --site: 46, \"46N\", -33.87\n"
+    "  longitude = \"151.21E\"\n"
+    "  elevation = \"58m\"            # optional, default 0; a number is feet\n"
+    "  zone = \"Australia/Sydney\"    # optional\n"
+    "\n"
+    "At southern and eastern sites the classic formulas run unchanged. A southern\n"
+    "site's Doppler figures are those of the northern site at the same latitude. An\n"
+    "east longitude counts as negative west, so the classic zone clock is the site's\n"
+    "standard time (its meridian is the longitude rounded to 15 degrees). The\n"
+    "classic daylight-saving hour is the northern rule everywhere: clocks one hour\n"
+    "ahead from late April to late October, also in the southern winter and where\n"
+    "no daylight time is kept. It moves the clock times, not the Doppler figures. A\n"
+    "ZONE shows the real civil time beside the classic clock.\n";
 const char* const kTrueSkyHelp =
     "  --true-sky        also the true-sky figures beside the classic ones: in the\n"
     "                    text and CSV, the topocentric and geocentric change of the\n"
@@ -67,7 +91,7 @@ const char* const kExitHelp =
 // NowUsage: the text of `heliovel now --help`.
 std::string NowUsage() {
   std::string text =
-      "Usage: heliovel now --site LAT,LON[,ELEV] [--site ...] [options]\n"
+      "Usage: heliovel now --site LAT,LON[,ELEV][,ZONE]|NAME [--site ...] [options]\n"
       "\n"
       "The figures of the hour that is running, from the system clock in UTC\n"
       "(SOURCE_DATE_EPOCH, seconds since 1970, fixes the instant): for each site, the\n"
@@ -83,6 +107,7 @@ std::string NowUsage() {
       "  --watch           at a terminal, repaint in place when the hour changes,\n"
       "                    until the break key (Ctrl+C)\n"
       "  --help            show this text\n";
+  text += kSitesNote;
   if (!TrueSkyAvailable()) text += "\nThis heliovel was built without ERFA: --true-sky is refused, and so is --moon.\n";
   return text + kExitHelp;
 }
@@ -95,7 +120,7 @@ std::string PrintoutUsage(const std::string& command) {
   std::string text;
   if (scan) {
     text =
-        "Usage: heliovel scan --site LAT,LON[,ELEV] [--site ...]\n"
+        "Usage: heliovel scan --site LAT,LON[,ELEV][,ZONE]|NAME [--site ...]\n"
         "         (--around perihelion|aphelion --year Y [--before N] [--after N]\n"
         "          | --from YYYY-MM-DD --to YYYY-MM-DD) [options]\n"
         "\n"
@@ -103,7 +128,7 @@ std::string PrintoutUsage(const std::string& command) {
         "declination, geocentric separation velocity and Doppler velocity.\n";
   } else {
     text =
-        "Usage: heliovel overview --site LAT,LON[,ELEV] [--site ...]\n"
+        "Usage: heliovel overview --site LAT,LON[,ELEV][,ZONE]|NAME [--site ...]\n"
         "         --from YYYY-MM-DD --to YYYY-MM-DD [options]\n"
         "\n"
         "Printout #1, a longer date span at a glance: one row per day with each site's\n"
@@ -114,12 +139,15 @@ std::string PrintoutUsage(const std::string& command) {
   text += kSiteHelp;
   if (scan) {
     text +=
-        "  --around perihelion|aphelion  centre the window on that apsis of year Y\n"
+        "  --around perihelion|aphelion  centre the window on the day of that apsis\n"
+        "                    of year Y\n"
         "  --apsis real|classic  with --around, real (default where the true sky is\n"
         "                    built): the minute at which the Earth's centre is nearest\n"
-        "                    to or farthest from the Sun, from the true sky; classic:\n"
-        "                    the day this program's Sun model places it, the hour at\n"
-        "                    which site 1's geocentric velocity changes sign\n"
+        "                    to or farthest from the Sun, from the true sky; the window\n"
+        "                    is centred on its UTC date, and the notes give it in UTC\n"
+        "                    with the classic hour beside it; classic: the day this\n"
+        "                    program's Sun model places it, the hour at which site 1's\n"
+        "                    geocentric velocity changes sign (site 1's zone clock)\n"
         "  --year Y          the year of --around (1 to 9999)\n"
         "  --before N, --after N  days before and after that day (default 10 each)\n";
   }
@@ -148,7 +176,9 @@ std::string PrintoutUsage(const std::string& command) {
       "  --printer-timeout SECONDS  with --printer, how long the printer may take no\n"
       "                    byte before the printout ends with \"Device timeout\"\n"
       "                    (above 0, at most 86400; default 30)\n"
-      "  --help            show this text\n"
+      "  --help            show this text\n";
+  text += kSitesNote;
+  text +=
       "\n"
       "Every classic value comes from the interactive program's own hour pass for\n"
       "that date, hour and site. An interactive run compares its first hour with a\n"

@@ -1,0 +1,58 @@
+"""The bash completion: for every command it offers exactly the options that the command's
+--help lists, the values of the options that take a fixed set, and the names of the sites
+file for --site."""
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+import harness
+
+COMPLETION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                          "heliovel.bash-completion")
+
+
+def complete(words, env=None):
+    """What the completion offers for the last of words (the word being typed)."""
+    script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); '
+              '_heliovel; printf "%s\\n" "${COMPREPLY[@]}"')
+    done = subprocess.run(["bash", "--norc", "-c", script, "completion", COMPLETION] + words,
+                          capture_output=True, text=True, timeout=30, env=env)
+    return sorted(w for w in done.stdout.split("\n") if w)
+
+
+def help_options(command):
+    """The long options a command's --help lists."""
+    shown = harness.run_piped([command, "--help"])
+    text = shown.stdout.decode()
+    return sorted(set(re.findall(r"^  (--[a-z-]+)", text, re.M)) |
+                  set(re.findall(r"^  --[a-z-]+ [^ ]+, (--[a-z-]+)", text, re.M)))
+
+
+class Completion(unittest.TestCase):
+    def test_every_option_of_each_command(self):
+        for command in ("scan", "overview", "now"):
+            with self.subTest(command=command):
+                self.assertEqual(complete(["heliovel", command, "--"]), help_options(command))
+
+    def test_fixed_values(self):
+        cases = [("--format", ["csv", "text"]), ("--around", ["aphelion", "perihelion"]),
+                 ("--apsis", ["classic", "real"]), ("--clock", ["utc", "zone"]),
+                 ("--match-on", ["doppler", "moon", "true-sky"])]
+        for option, values in cases:
+            with self.subTest(option=option):
+                self.assertEqual(complete(["heliovel", "scan", option, ""]), values)
+
+    def test_site_names_of_the_sites_file(self):
+        with tempfile.TemporaryDirectory() as config:
+            os.mkdir(os.path.join(config, "heliovel"))
+            with open(os.path.join(config, "heliovel", "sites.toml"), "w") as f:
+                f.write('[home]\nlatitude = "46N"\nlongitude = "124W"\n\n[$(touch x)]\n[sydney] # harbour\n')
+            env = dict(os.environ, XDG_CONFIG_HOME=config)
+            self.assertEqual(complete(["heliovel", "scan", "--site", ""], env), ["home", "sydney"])
+            self.assertEqual(complete(["heliovel", "scan", "--site", "s"], env), ["sydney"])
+
+
+if __name__ == "__main__":
+    harness.main()

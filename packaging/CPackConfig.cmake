@@ -1,6 +1,7 @@
-# The Debian package (cpack -G DEB in the build folder): the program, its plot module, the
-# manual page, the bash completion and the license, installed under /usr. Depends lists the
-# shared libraries the program and the module link, as dpkg-shlibdeps (dpkg-dev) finds them.
+# The Debian package (cpack -G DEB in the build folder): the program, its plot and time zone
+# modules, the manual page, the bash completion and the license, installed under /usr. Depends
+# lists the shared libraries the program and the modules link, as dpkg-shlibdeps (dpkg-dev)
+# finds them.
 set(CPACK_PACKAGE_NAME heliovel)
 set(CPACK_PACKAGE_VENDOR "HELIOVEL")
 set(CPACK_PACKAGE_CONTACT "HELIOVEL maintainers <heliovel@localhost>")

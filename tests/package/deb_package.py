@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Debian package that cpack makes from the build folder, unpacked into an empty folder:
 its program prints its version, draws a plot with the module it carries (when the build has
-the plot), and the manual page, the bash completion and the license are in it; its Depends
-names the shared libraries the program links.
+the plot), reads a site's time zone with its zone module, and the manual page, the bash
+completion and the license are in it; its Depends names the shared libraries the program and
+its modules link.
 
   deb_package.py BUILD_DIR VERSION WITH_PLOT
 """
@@ -36,6 +37,12 @@ def main():
         shown = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=60)
         harness.check(shown.returncode == 0 and shown.stdout == "heliovel %s\n" % version,
                       "--version of the unpacked program: %d %r" % (shown.returncode, shown.stdout))
+        harness.check("libdate-tz" in depends, "Depends does not name the date library: %r" % depends)
+        # The zone module, found relative to the unpacked program.
+        zoned = subprocess.run([program, "scan", "--site", "52.52N,13.40E,34m,Europe/Berlin", "--from", "1995-07-01",
+                                "--to", "1995-07-01"], capture_output=True, text=True, timeout=120)
+        harness.check(zoned.returncode == 0 and "TIME ZONE Europe/Berlin" in zoned.stdout,
+                      "the unpacked program reads no zone: %d %r" % (zoned.returncode, zoned.stderr))
         for path in ("usr/share/man/man1/heliovel.1", "usr/share/bash-completion/completions/heliovel",
                      "usr/share/doc/heliovel/LICENSE"):
             harness.check(os.path.isfile(os.path.join(root, path)), "the package has no " + path)

@@ -167,6 +167,8 @@ def test_errors(heliovel, plot):
         (["overview", "--site", "46,0"] + window, "longitude '0'"),
         (["scan", "--site", "46,124,ten"] + window, "elevation or time zone 'ten'"),
         (["scan", "--site", "46"] + window, "site '46'"),
+        # The zone module, found beside the program, knows the names of the system's database.
+        (["scan", "--site", "52.52N,13.40E,34m,Europe/Nowhere"] + window, "time zone 'Europe/Nowhere'"),
         (["scan", "--site", "46,124", "--from", "1995-02-29", "--to", "1995-03-01"], "date '1995-02-29'"),
         (["overview", "--site", "46,124", "--from", "1995-01-01", "--to", "2/1/1995"], "date '2/1/1995'"),
         (["overview", "--site", "46,124", "--from", "1995-01-02", "--to", "1995-01-01"], "empty window"),

@@ -98,7 +98,9 @@ TEST(PrintoutDates, CalendarTypesGiveTheEraArithmeticsDates) {
     ASSERT_LE(d.day, DaysInMonth(d.year, d.month));
     const CivilDate next = AddDays(d, 1);
     ASSERT_EQ(next, EraFromDaysSinceEpoch(n + 1)) << IsoDateText(d);
-    if (next.month != d.month) ASSERT_EQ(d.day, DaysInMonth(d.year, d.month)) << IsoDateText(d);
+    if (next.month != d.month) {
+      ASSERT_EQ(d.day, DaysInMonth(d.year, d.month)) << IsoDateText(d);
+    }
     d = next;
   }
   for (const CivilDate& from : {kFirstWindowDate, CivilDate{1995, 1, 4}, kLastWindowDate}) {

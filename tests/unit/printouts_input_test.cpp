@@ -194,7 +194,9 @@ TEST(PrintoutRequest, RealSkyOptions) {
     EXPECT_EQ(r.moon, c.moon);
     EXPECT_EQ(r.trueSky, c.trueSky);
     EXPECT_EQ(r.matchOn, c.matchOn);
-    if (r.around) EXPECT_EQ(r.apsis, ApsisModel::kReal);
+    if (r.around) {
+      EXPECT_EQ(r.apsis, ApsisModel::kReal);
+    }
   }
 }
 

@@ -1,16 +1,40 @@
 // HELIOVEL: the entry point.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "driver/flow.h"
 #include "driver/options.h"
 #include "textio/break_check.h"
+#include "textio/printer_target.h"
+#include "textio/terminal_state.h"
 #include "printouts/printouts.h"
 #include "printouts/request.h"
 #include "textio/console.h"
+
+namespace {
+
+// Writes text to standard output; on a lost write (a full disk, a closed pipe) says so on
+// standard error and gives 1, else 0.
+int WriteAll(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "heliovel: standard output could not be written: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int UsageError(const std::string& error) {
+  std::fprintf(stderr, "heliovel: %s\nTry 'heliovel --help' for more information.\n", error.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace heliovel;
@@ -19,20 +43,24 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(args, PrintoutCommands());
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return WriteAll(UsageText());
     case CommandLine::Action::kVersion:
-      std::printf("heliovel %s\n", HELIOVEL_VERSION);
-      return 0;
+      return WriteAll(std::string("heliovel ") + HELIOVEL_VERSION + "\n");
     case CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "heliovel: %s\nTry 'heliovel --help' for more information.\n", line.error.c_str());
-      return 2;
+      return UsageError(line.error);
     case CommandLine::Action::kRun:
       break;
   }
-  InstallBreakHandlers();
   ConsoleSetup setup;
   setup.printerTarget = ChoosePrinterTarget(line);
+  std::string error;
+  if (!ChoosePrinterTimeout(line, setup.printerTimeoutSeconds, error)) return UsageError(error);
+  if (const std::string why = CheckPrinterTarget(setup.printerTarget); !why.empty()) {
+    return UsageError(why + " in '" + setup.printerTarget + "'");
+  }
+  // A closed stdout makes the writes fail with EPIPE instead of ending the program.
+  InstallBreakHandlers();
+  InstallTerminalGuards();
   Console console(setup);
   return RunInteractive(console);
 }

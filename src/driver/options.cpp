@@ -16,8 +16,6 @@ const std::vector<OptionWord> kOptions = {
     {"--printer-timeout", true, false},
 };
 
-// The longest wait for a printer that --printer-timeout takes: a day.
-constexpr double kMostPrinterTimeoutSeconds = 86400;
 
 }  // namespace
 
@@ -42,11 +40,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
       if (o.value.empty()) return refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
       line.printerTarget = o.value;
     } else {  // --printer-timeout
-      const std::optional<double> s = ReadDecimal(o.value);
-      if (!s || !(*s > 0 && *s <= kMostPrinterTimeoutSeconds)) {
+      double s = 0;
+      if (!ParsePrinterTimeout(o.value, s)) {
         return refuse("bad value '" + o.value + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
       }
-      line.printerTimeoutSeconds = *s;
+      line.printerTimeoutSeconds = s;
     }
   }
   if (words.fault == WordFault::kNone) return line;
@@ -68,6 +66,25 @@ std::string ChoosePrinterTarget(const CommandLine& line) {
   return std::string(kDefaultPrinterTarget);
 }
 
+bool ChoosePrinterTimeout(const CommandLine& line, double& seconds, std::string& error) {
+  std::string text;
+  std::string source;
+  if (line.printerTimeoutSeconds) {
+    seconds = *line.printerTimeoutSeconds;
+    return true;
+  }
+  if (const char* env = std::getenv("HELIOVEL_PRINTER_TIMEOUT"); env != nullptr && *env != '\0') {
+    text = env;
+    source = "HELIOVEL_PRINTER_TIMEOUT";
+  } else {
+    seconds = kDefaultPrinterTimeout;
+    return true;
+  }
+  if (ParsePrinterTimeout(text, seconds)) return true;
+  error = source + " takes seconds above 0 and at most 86400 (such as 30 or 2.5), not '" + text + "'";
+  return false;
+}
+
 std::string UsageText() {
   return "Usage: heliovel [--printer TARGET] [--printer-timeout SECONDS]\n"
          "       heliovel scan|overview|now --site LAT,LON[,ELEV] ... (see their --help)\n"
@@ -84,20 +101,23 @@ std::string UsageText() {
          "Options:\n"
          "  --printer TARGET  where the hardcopy goes: a device or file path (created or\n"
          "                    truncated), or |COMMAND, a print spooler run without a shell\n"
-         "                    that reads the pages on its standard input. Default: |lp\n"
-         "  --printer-timeout SECONDS  how long the printer may take no byte before the\n"
-         "                    run ends with \"Device timeout\" (above 0, at most 86400;\n"
-         "                    default 30)\n"
+         "                    that reads the pages on its standard input; its words are\n"
+         "                    split as a shell splits them (quotes, backslashes), with\n"
+         "                    nothing expanded. Default: |lp\n"
+         "  --printer-timeout SECONDS\n"
+         "                    how long the printer may take no byte before the run ends\n"
+         "                    with \"Device timeout\" (above 0, at most 86400). Default: 30\n"
          "  --help            show this text and exit\n"
          "  --version         show the version and exit\n"
          "\n"
          "Environment:\n"
          "  HELIOVEL_PRINTER   the printer target when --printer is not given\n"
+         "  HELIOVEL_PRINTER_TIMEOUT  the printer timeout when --printer-timeout is not given\n"
          "  SOURCE_DATE_EPOCH  seconds since 1970 (UTC): the run date on the printed pages\n"
          "\n"
          "Exit status:\n"
          "  0  ended by the break key, the end of the answers, or a printer failure\n"
-         "  1  the screen output could not be written\n"
+         "  1  the screen output (or this text) could not be written\n"
          "  2  a wrong option or argument\n";
 }
 

@@ -22,6 +22,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
 // The printer target: --printer, else HELIOVEL_PRINTER, else the system's spooler.
 std::string ChoosePrinterTarget(const CommandLine& line);
 
+
+// ChoosePrinterTimeout: the printer timeout in seconds: --printer-timeout, else
+// HELIOVEL_PRINTER_TIMEOUT, else 30. Gives false, with the reason in error, for a value that
+// is not a timeout.
+bool ChoosePrinterTimeout(const CommandLine& line, double& seconds, std::string& error);
+
 // The text of --help.
 std::string UsageText();
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "textio/command_words.h"
+#include "textio/printer_target.h"
 
 namespace heliovel {
 namespace {
@@ -156,11 +157,11 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     if (v.empty()) Refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
     r.printerTarget = v;
   } else if (name == "--printer-timeout") {
-    const std::optional<double> n = ReadDecimal(v);
-    if (!n || !(*n > 0 && *n <= 86400)) {
+    double seconds = 0;
+    if (!ParsePrinterTimeout(v, seconds)) {
       Refuse("bad value '" + v + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
     }
-    r.printerTimeoutSeconds = *n;
+    r.printerTimeoutSeconds = seconds;
   } else if (name == "--true-sky") {
     NeedsTrueSky(name, "the true sky");
     r.trueSky = true;

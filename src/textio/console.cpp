@@ -13,6 +13,9 @@ namespace heliovel {
 
 Console::Console(const ConsoleSetup& setup)
     : screen_(setup.outputFd), printer_(setup.printerTarget), inputFd_(setup.inputFd) {
+  printer_.SetTimeout(setup.printerTimeoutSeconds);
+  // Everything up to a wait for the printer is on the screen while it lasts.
+  printer_.SetBeforeWait([this] { screen_.Flush(); });
   const bool inTerminal = isatty(setup.inputFd) == 1;
   const bool outTerminal = isatty(setup.outputFd) == 1;
   interactive_ = inTerminal && outTerminal;
@@ -43,11 +46,10 @@ std::string Console::ReadAnswerLine(std::string_view prompt) {
     screen_.Flush();
     status = reader_->ReadLine(line_, {});
   }
-  // A break that came just before the end of the input still counts as the break.
-  if (status != ReadStatus::kLine) {
-    BreakCheck();
-    throw InputEnded{};
-  }
+  // A break that came with the end of the input or the answer still counts as the break,
+  // and its mark goes at the cursor, before any line end.
+  BreakCheck();
+  if (status != ReadStatus::kLine) throw InputEnded{};
   if (reader_->EchoesLineEnd()) {
     screen_.NoteLineEndShown();  // the terminal already moved to the next line
   } else {
@@ -98,6 +100,7 @@ void Console::WaitForKey() {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  NoteTerminalChanged(true);
   tcsetattr(inputFd_, TCSANOW, &raw);
   g_breakSignal = 0;
   if (WaitReadable(inputFd_)) {
@@ -106,6 +109,7 @@ void Console::WaitForKey() {
     }
   }
   tcsetattr(inputFd_, TCSANOW, &saved);
+  NoteTerminalChanged(false);
 }
 
 void Console::ReportPrinterFailure(const PrinterFailure& failure) {
@@ -114,6 +118,40 @@ void Console::ReportPrinterFailure(const PrinterFailure& failure) {
   screen_.WriteRaw(" in ");
   screen_.WriteRaw(failure.location.empty() ? std::string("the printer output") : failure.location);
   screen_.EndLine();
+  // The spooler's own words, line by line, with its control characters made visible.
+  std::string line;
+  for (std::size_t i = 0; !failure.detail.empty() && i <= failure.detail.size(); ++i) {
+    const char c = i < failure.detail.size() ? failure.detail[i] : '\n';
+    if (c == '\n') {
+      screen_.WriteRaw(line);
+      screen_.EndLine();
+      line.clear();
+    } else if (c == '\t' || static_cast<unsigned char>(c) >= 32) {
+      line.push_back(c);
+    } else if (c != '\r') {
+      line.push_back('?');
+    }
+  }
+}
+
+bool Console::MarkBreak(int signal) {
+  reader_->DiscardPending();
+  screen_.WriteRaw("*Break*");
+  return signal == SIGINT;
+}
+
+bool Console::ClosePrinterAtTheEnd() {
+  try {
+    printer_.Close();
+  } catch (PrinterFailure& failure) {
+    ReportPrinterFailure(failure);
+    printer_.CloseQuietly();
+  } catch (const BreakRequested& request) {
+    // A break while the spooler finishes: the program ends now, the spooler on its own.
+    printer_.CloseQuietly();
+    return MarkBreak(request.signal);
+  }
+  return false;
 }
 
 int Console::FinishFromCurrentException() {
@@ -123,21 +161,16 @@ int Console::FinishFromCurrentException() {
     try {
       throw;
     } catch (const BreakRequested& request) {
-      reader_->DiscardPending();
-      screen_.WriteRaw("*Break*");
-      waitForKey = request.signal == SIGINT;
+      waitForKey = MarkBreak(request.signal);
+      screen_.Flush();
       try {
-        printer_.Close();
+        printer_.CloseAfterBreak();
       } catch (PrinterFailure& failure) {
         ReportPrinterFailure(failure);
       }
     } catch (const InputEnded&) {
       screen_.EndLine();
-      try {
-        printer_.Close();
-      } catch (PrinterFailure& failure) {
-        ReportPrinterFailure(failure);
-      }
+      waitForKey = ClosePrinterAtTheEnd();
     } catch (PrinterFailure& failure) {
       ReportPrinterFailure(failure);
       printer_.CloseQuietly();

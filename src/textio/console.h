@@ -18,6 +18,7 @@ struct ConsoleSetup {
   int inputFd = 0;
   int outputFd = 1;
   std::string printerTarget = std::string(kDefaultPrinterTarget);
+  double printerTimeoutSeconds = kDefaultPrinterTimeout;
 };
 
 class Console {
@@ -52,6 +53,10 @@ class Console {
   std::string ReadAnswerLine(std::string_view prompt);
   void WaitForKey();
   void ReportPrinterFailure(const PrinterFailure& failure);
+  // The break mark at the cursor; gives whether the key wait follows (the break key).
+  bool MarkBreak(int signal);
+  // The printer closed at the end of the answers; gives whether the key wait follows.
+  bool ClosePrinterAtTheEnd();
 
   std::unique_ptr<LineReader> reader_;
   Screen screen_;

@@ -187,11 +187,16 @@ void Printer::Close() {
   connection_.Close();
 }
 
+void Printer::CloseAfterBreak() {
+  if (!connection_.IsOpen()) return;
+  connection_.SendWhatFits(buffer_);
+  buffer_.clear();
+  connection_.CloseWithin(500);
+}
+
 void Printer::CloseQuietly() noexcept {
-  try {
-    Close();
-  } catch (...) {
-  }
+  if (connection_.IsOpen()) connection_.SendWhatFits(buffer_);
+  buffer_.clear();
   connection_.Abandon();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The two output devices, screen and printer. Each knows its current column; the item rules
 // (the fit rule, TAB, numbers with their blanks) live in Device and hold for both.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -90,12 +91,22 @@ class Printer final : public Device {
   ~Printer() override;
 
   bool IsOpen() const { return connection_.IsOpen(); }
-  // Sends what is buffered. Throws PrinterFailure.
+  // The printer timeout in seconds: how long the printer may take no byte.
+  void SetTimeout(double seconds) { connection_.SetTimeout(seconds); }
+  // Called before the program first waits for the printer in an operation (to flush the
+  // screen, so that everything up to the wait shows).
+  void SetBeforeWait(std::function<void()> beforeWait) { connection_.SetBeforeWait(std::move(beforeWait)); }
+  // Sends what is buffered. Throws PrinterFailure, or BreakRequested when a break cuts a
+  // wait for the printer short.
   void Flush();
   // Sends what is buffered and closes the connection (waiting for a spooler); throws
-  // PrinterFailure when that fails. Does nothing when the printer was never opened.
+  // PrinterFailure (or BreakRequested) when that fails. Does nothing when the printer was
+  // never opened.
   void Close();
-  // Closes without reporting anything, for the ways out after a failure.
+  // After a break: sends what the printer takes at once, closes, and gives a spooler half a
+  // second to report; throws PrinterFailure when it reports a failure in that time.
+  void CloseAfterBreak();
+  // Closes without reporting anything and without waiting, for the ways out after a failure.
   void CloseQuietly() noexcept;
   const std::string& Target() const { return target_; }
 

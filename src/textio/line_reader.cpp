@@ -1,15 +1,16 @@
 #include "textio/line_reader.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 
 #include "textio/break_check.h"
+#include "textio/terminal_state.h"
 
 #ifdef HELIOVEL_HAVE_READLINE
 #include <readline/history.h>
@@ -18,73 +19,18 @@
 
 namespace heliovel {
 
-volatile std::sig_atomic_t g_breakSignal = 0;
-
-namespace {
-
-void OnBreakSignal(int signal) {
-  if (g_breakSignal == 0) g_breakSignal = signal;
-}
-
-// The terminal settings found at the first use of the terminal, put back on every way out.
-struct SavedTerminal {
-  bool saved = false;
-  termios settings{};
-};
-SavedTerminal& TerminalAtStart() {
-  static SavedTerminal t;
-  return t;
-}
-void SaveTerminal(int fd) {
-  SavedTerminal& t = TerminalAtStart();
-  if (!t.saved && tcgetattr(fd, &t.settings) == 0) t.saved = true;
-}
-
-}  // namespace
-
-void InstallBreakHandlers() {
-  struct sigaction sa {};
-  sa.sa_handler = OnBreakSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-}
-
-void RestoreTerminal() {
-  SavedTerminal& t = TerminalAtStart();
-  if (t.saved) tcsetattr(STDIN_FILENO, TCSANOW, &t.settings);
-}
-
 bool WaitReadable(int fd) {
-  sigset_t block, old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGINT);
-  sigaddset(&block, SIGTERM);
-  sigaddset(&block, SIGHUP);
-  sigprocmask(SIG_BLOCK, &block, &old);
-  bool readable = true;
-  for (;;) {
-    if (g_breakSignal != 0) {
-      readable = false;
-      break;
-    }
-    pollfd p{fd, POLLIN, 0};
-    const int r = ppoll(&p, 1, nullptr, &old);  // signals are let in only while waiting
-    if (r > 0 || (r < 0 && errno != EINTR)) break;
-  }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  return readable;
+  pollfd p{fd, POLLIN, 0};
+  return WaitForFds(&p, 1, -1) != WaitResult::kBreak;
 }
 
 ReadStatus FdLineReader::ReadLine(std::string& line, std::string_view) {
   for (;;) {
-    const std::size_t nl = buffer_.find('\n', start_);
+    // The search goes on where the last one stopped, so a long line costs its length once.
+    const std::size_t from = std::max(start_, scanned_);
+    const std::size_t nl = buffer_.find('\n', from);
+    scanned_ = nl == std::string::npos ? buffer_.size() : nl + 1;
+    searched_ += scanned_ - from;
     if (nl != std::string::npos) {
       std::size_t end = nl;
       if (end > start_ && buffer_[end - 1] == '\r') --end;
@@ -103,6 +49,7 @@ ReadStatus FdLineReader::ReadLine(std::string& line, std::string_view) {
     }
     if (start_ > 0) {
       buffer_.erase(0, start_);
+      scanned_ -= start_;
       start_ = 0;
     }
     if (!WaitReadable(fd_)) return ReadStatus::kInterrupted;
@@ -124,6 +71,7 @@ ReadStatus FdLineReader::ReadLine(std::string& line, std::string_view) {
 void FdLineReader::DiscardPending() {
   buffer_.clear();
   start_ = 0;
+  scanned_ = 0;
   if (terminal_) tcflush(fd_, TCIFLUSH);
 }
 
@@ -167,9 +115,22 @@ class ReadlineLineReader final : public LineReader {
     done_ = false;
     eof_ = false;
     current_ = this;
+    g_resumedAfterStop = 0;
+    NoteTerminalChanged(true);  // the editor takes the terminal out of its line mode
     rl_callback_handler_install(promptText.c_str(), &ReadlineLineReader::OnLine);
     while (!done_) {
-      if (!WaitReadable(fd_)) {
+      pollfd p{fd_, POLLIN, 0};
+      const WaitResult waited = WaitForFds(&p, 1, -1, &g_resumedAfterStop);
+      if (waited == WaitResult::kWoken) {
+        // Back from a stop: the shell has written on the screen, so the prompt and the
+        // typed text are shown again on a line of their own.
+        g_resumedAfterStop = 0;
+        rl_on_new_line();
+        rl_redisplay();
+        std::fflush(rl_outstream);
+        continue;
+      }
+      if (waited == WaitResult::kBreak) {
         rl_callback_sigcleanup();
         rl_callback_handler_remove();
         RestoreTerminal();
@@ -178,6 +139,7 @@ class ReadlineLineReader final : public LineReader {
       }
       rl_callback_read_char();
     }
+    NoteTerminalChanged(false);
     current_ = nullptr;
     if (eof_) return ReadStatus::kEnd;
     line = std::move(result_);

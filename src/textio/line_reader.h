@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/terminal_state.h"
+
 namespace heliovel {
 
 enum class ReadStatus { kLine, kEnd, kInterrupted };
@@ -35,13 +37,17 @@ class FdLineReader final : public LineReader {
   ReadStatus ReadLine(std::string& line, std::string_view prompt) override;
   bool EchoesLineEnd() const override { return terminal_; }
   void DiscardPending() override;
+  // How many bytes the searches for line ends have looked at so far (each byte once).
+  std::size_t BytesSearched() const { return searched_; }
 
  private:
   int fd_;
   bool terminal_;
   bool ended_ = false;
   std::string buffer_;
-  std::size_t start_ = 0;
+  std::size_t start_ = 0;    // where the next line begins in buffer_
+  std::size_t scanned_ = 0;  // buffer_ up to here holds no line end after start_
+  std::size_t searched_ = 0;
 };
 
 // Lines from a text, for tests.
@@ -59,7 +65,5 @@ class StringLineReader final : public LineReader {
 // editing through FdLineReader).
 std::unique_ptr<LineReader> MakeTerminalLineReader(int fd);
 
-// Puts the terminal back as the program found it (after the editor or a key wait).
-void RestoreTerminal();
 
 }  // namespace heliovel

@@ -1,34 +1,67 @@
 #include "textio/printer_target.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <vector>
+
+#include "textio/break_check.h"
+#include "textio/shell_words.h"
 
 extern char** environ;
 
 namespace heliovel {
 namespace {
 
-// The spooler command split at blanks into its arguments; no shell sees it.
-std::vector<std::string> SplitCommand(std::string_view command) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
-    std::size_t j = i;
-    while (j < command.size() && command[j] != ' ' && command[j] != '\t') ++j;
-    if (j > i) words.emplace_back(command.substr(i, j - i));
-    i = j;
+// How much of a spooler's error output is kept for the message; the rest is read and dropped.
+constexpr std::size_t kSpoolerTextKept = 2000;
+// How often a wait for a FIFO's reader or a spooler's end looks again, in milliseconds.
+constexpr int kLookAgainMs = 20;
+// How long a spooler is given after a break or a failure before it is left to itself.
+constexpr int kAbandonGraceMs = 200;
+
+// write(2) with SIGPIPE held back: a reader that went away gives EPIPE, never the signal,
+// whatever the program's handling of SIGPIPE. A SIGPIPE this write raised is taken back.
+ssize_t WriteWithoutSigpipe(int fd, std::string_view bytes) {
+  sigset_t pipeOnly, old, pending;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigemptyset(&pending);
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
+  const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+  const int error = errno;
+  if (n < 0 && error == EPIPE && !alreadyPending) {
+    const timespec zero{};
+    while (sigtimedwait(&pipeOnly, nullptr, &zero) < 0 && errno == EINTR) {
+    }
   }
-  return words;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return n;
 }
 
-[[noreturn]] void Unavailable() { throw PrinterFailure{"Device unavailable", {}}; }
+int MsLeft(long long deadlineMs) {
+  const long long left = deadlineMs - MonotonicMs();
+  return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+void SetNonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
 
@@ -49,88 +82,283 @@ std::string PrinterMessageForError(int error) {
   }
 }
 
+std::string CheckPrinterTarget(std::string_view target) {
+  if (target.empty() || target[0] != '|') return {};
+  std::vector<std::string> words;
+  std::string error;
+  if (!SplitShellWords(target.substr(1), words, error)) return "printer command: " + error;
+  if (words.empty()) return "printer command: no command after '|'";
+  return {};
+}
+
+void PrinterConnection::Fail(std::string message) {
+  std::string detail = spoolerText_;
+  while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+  throw PrinterFailure{std::move(message), {}, std::move(detail)};
+}
+
+void PrinterConnection::NoteWait() {
+  if (waitNoted_) return;
+  waitNoted_ = true;
+  if (beforeWait_) beforeWait_();
+}
+
 void PrinterConnection::Open(const std::string& target) {
+  waitNoted_ = false;
+  spoolerText_.clear();
   if (!target.empty() && target[0] == '|') {
-    std::vector<std::string> words = SplitCommand(std::string_view(target).substr(1));
-    if (words.empty()) Unavailable();
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) Unavailable();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
-    // The spooler's own chatter ("request id is ...") would land in the middle of the screen;
-    // its error messages still reach standard error.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    // The spooler takes the default signal handling and none of the program's blocked signals.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t all, none;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    ::close(pipeFds[0]);
-    if (rc != 0) {
-      ::close(pipeFds[1]);
-      Unavailable();
-    }
-    fd_ = pipeFds[1];
-    spooler_ = pid;
-    return;
+    StartSpooler(std::string_view(target).substr(1));
+  } else {
+    OpenPath(target);
   }
-  if (target.empty()) Unavailable();
-  int fd;
-  do {
-    fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Unavailable();
-  fd_ = fd;
+}
+
+void PrinterConnection::OpenPath(const std::string& path) {
+  if (path.empty()) Fail("Device unavailable");
+  // Without O_NONBLOCK a FIFO with no reader would hold open(2) for ever; with it the open
+  // fails at once (ENXIO) and is tried again until a reader comes, a break or the timeout.
+  const long long deadline = MonotonicMs() + timeoutMs_;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno == EINTR) {
+      BreakCheck();
+      continue;
+    }
+    if (errno != ENXIO || !IsFifo(path)) Fail("Device unavailable");
+    if (MsLeft(deadline) == 0) Fail("Device timeout");
+    NoteWait();
+    if (!PauseUnlessBreak(std::min(kLookAgainMs, MsLeft(deadline)))) BreakCheck();
+  }
+}
+
+void PrinterConnection::StartSpooler(std::string_view command) {
+  std::vector<std::string> words;
+  std::string error;
+  if (!SplitShellWords(command, words, error)) {
+    spoolerText_ = "printer command: " + error;
+    Fail("Device unavailable");
+  }
+  if (words.empty()) Fail("Device unavailable");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int input[2];
+  int errors[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) Fail("Device unavailable");
+  if (::pipe2(errors, O_CLOEXEC) != 0) {
+    ::close(input[0]);
+    ::close(input[1]);
+    Fail("Device unavailable");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  // The spooler's chatter ("request id is ...") would land in the middle of the screen; its
+  // error output is kept and shown with the failure it explains.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  // The spooler takes the default signal handling and none of the program's blocked signals,
+  // and a process group of its own: the break key at the terminal ends the program, not the
+  // job it has already handed over.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(input[0]);
+  ::close(errors[1]);
+  if (rc != 0) {
+    ::close(input[1]);
+    ::close(errors[0]);
+    Fail("Device unavailable");
+  }
+  SetNonblocking(input[1]);
+  SetNonblocking(errors[0]);
+  fd_ = input[1];
+  errorFd_ = errors[0];
+  spooler_ = pid;
+}
+
+void PrinterConnection::DrainSpoolerText() noexcept {
+  while (errorFd_ >= 0) {
+    char block[4096];
+    const ssize_t n = ::read(errorFd_, block, sizeof block);
+    if (n > 0) {
+      const std::size_t room = kSpoolerTextKept - std::min(kSpoolerTextKept, spoolerText_.size());
+      spoolerText_.append(block, std::min(room, static_cast<std::size_t>(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    ::close(errorFd_);  // the end of its error output (or an error reading it)
+    errorFd_ = -1;
+  }
+}
+
+void PrinterConnection::CheckSpooler() {
+  if (spooler_ <= 0) return;
+  DrainSpoolerText();
+  int status = 0;
+  const pid_t r = ::waitpid(spooler_, &status, WNOHANG);
+  if (r == spooler_ || (r < 0 && errno != EINTR)) {
+    spooler_ = -1;
+    DrainSpoolerText();
+    Fail("Device I/O error");  // it ended before its input did: the rows would be lost
+  }
+  pollfd p{fd_, POLLOUT, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) {
+    DrainSpoolerText();
+    Fail("Device I/O error");  // it closed its input
+  }
 }
 
 void PrinterConnection::Send(std::string_view bytes) {
+  CheckSpooler();
+  waitNoted_ = false;
+  long long deadline = MonotonicMs() + timeoutMs_;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw PrinterFailure{PrinterMessageForError(errno), {}};
+    const ssize_t n = WriteWithoutSigpipe(fd_, bytes);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      deadline = MonotonicMs() + timeoutMs_;  // the printer took bytes: its time starts again
+      continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno == EINTR) {
+      BreakCheck();
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      const int error = errno;
+      DrainSpoolerText();
+      Fail(PrinterMessageForError(error));
+    }
+    if (MsLeft(deadline) == 0) Fail("Device timeout");
+    NoteWait();
+    pollfd fds[2] = {{fd_, POLLOUT, 0}, {errorFd_, POLLIN, 0}};  // poll skips a negative fd
+    const WaitResult waited = WaitForFds(fds, 2, MsLeft(deadline));
+    if (waited == WaitResult::kBreak) BreakCheck();
+    if (fds[1].revents != 0) DrainSpoolerText();  // a spooler stuck writing its errors reads no input
   }
+}
+
+std::size_t PrinterConnection::SendWhatFits(std::string_view bytes) noexcept {
+  std::size_t sent = 0;
+  while (fd_ >= 0 && sent < bytes.size()) {
+    const ssize_t n = WriteWithoutSigpipe(fd_, bytes.substr(sent));
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (!(n < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  return sent;
+}
+
+// Waits until the spooler ends (status filled in: true), the deadline passes or, when
+// breakable, a break arrives (false; g_breakSignal tells which).
+bool PrinterConnection::WaitForSpooler(long long deadlineMs, bool breakable, int& status) {
+  for (;;) {
+    const pid_t r = ::waitpid(spooler_, &status, WNOHANG);
+    if (r == spooler_ || (r < 0 && errno != EINTR)) {
+      if (r < 0) status = -1;
+      spooler_ = -1;
+      DrainSpoolerText();
+      return true;
+    }
+    if (MsLeft(deadlineMs) == 0) return false;
+    if (breakable) NoteWait();
+    pollfd p{errorFd_, POLLIN, 0};
+    const WaitResult waited = WaitForFds(&p, 1, std::min(kLookAgainMs, MsLeft(deadlineMs)), nullptr, !breakable);
+    if (waited == WaitResult::kBreak) return false;
+    if (p.revents != 0) DrainSpoolerText();
+  }
+}
+
+void PrinterConnection::ReleaseSpooler() noexcept {
+  spooler_ = -1;  // it finishes on its own
+  if (errorFd_ >= 0) ::close(errorFd_);
+  errorFd_ = -1;
 }
 
 void PrinterConnection::Close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
   int closeError = 0;
-  if (::close(fd) != 0 && errno != EINTR) closeError = errno;
-  if (spooler_ > 0) {
-    int status = 0;
-    pid_t r;
-    do {
-      r = ::waitpid(spooler_, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    spooler_ = -1;
-    if (r < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      throw PrinterFailure{"Device I/O error", {}};
-    }
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0 && errno != EINTR) closeError = errno;
+    fd_ = -1;
   }
-  if (closeError != 0) throw PrinterFailure{PrinterMessageForError(closeError), {}};
+  if (spooler_ > 0) {
+    waitNoted_ = false;
+    int status = 0;
+    if (!WaitForSpooler(MonotonicMs() + timeoutMs_, true, status)) {
+      const bool broken = g_breakSignal != 0;
+      if (broken) {
+        ReleaseSpooler();
+        BreakCheck();
+      }
+      DrainSpoolerText();
+      ReleaseSpooler();
+      Fail("Device timeout");
+    }
+    ReleaseSpooler();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("Device I/O error");
+  }
+  if (closeError != 0) Fail(PrinterMessageForError(closeError));
+}
+
+void PrinterConnection::CloseWithin(int graceMs) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (spooler_ <= 0) return;
+  int status = 0;
+  const bool ended = WaitForSpooler(MonotonicMs() + graceMs, false, status);
+  ReleaseSpooler();
+  if (ended && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) Fail("Device I/O error");
 }
 
 void PrinterConnection::Abandon() noexcept {
-  try {
-    Close();
-  } catch (...) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (spooler_ > 0) {
+    int status = 0;
+    WaitForSpooler(MonotonicMs() + kAbandonGraceMs, false, status);
   }
+  ReleaseSpooler();
+}
+
+bool ParsePrinterTimeout(const std::string& text, double& seconds) {
+  // By hand rather than strtod: no locale, no exponents, no blanks.
+  std::size_t i = 0;
+  double whole = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
+  if (i == 0) return false;
+  double fraction = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    double scale = 0.1;
+    const std::size_t first = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      fraction += (text[i++] - '0') * scale;
+      scale /= 10;
+    }
+    if (i == first) return false;
+  }
+  if (i != text.size()) return false;
+  const double value = whole + fraction;
+  if (!(value > 0) || value > kMaxPrinterTimeout) return false;
+  seconds = value;
+  return true;
 }
 
 }  // namespace heliovel

@@ -1,6 +1,5 @@
 #include "textio/text_functions.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,16 +30,34 @@ std::string DateText(const std::tm& date) {
   return buf;
 }
 
+std::optional<std::time_t> ParseSourceDateEpoch(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  long long seconds = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds > kLastSourceDateEpoch) return std::nullopt;
+  return static_cast<std::time_t>(seconds);
+}
+
 std::string SystemDateText() {
   std::tm date{};
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch != nullptr && *epoch != '\0') {
-    char* end = nullptr;
-    errno = 0;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (errno == 0 && end != epoch && *end == '\0') {
-      const std::time_t t = static_cast<std::time_t>(seconds);
-      if (gmtime_r(&t, &date) != nullptr) return DateText(date);
+    const std::optional<std::time_t> t = ParseSourceDateEpoch(epoch);
+    if (t && gmtime_r(&*t, &date) != nullptr) return DateText(date);
+    // Once per run, on a line of its own on standard error; the run goes on with today.
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      std::string shown;  // at most 40 characters, none that could break the line
+      for (const char* c = epoch; *c != '\0' && shown.size() < 40; ++c) {
+        shown.push_back(static_cast<unsigned char>(*c) >= 32 && *c != 127 ? *c : '?');
+      }
+      std::fprintf(stderr, "heliovel: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
+                   "today's date is used\n", shown.c_str(), kLastSourceDateEpoch);
+      std::fflush(stderr);
     }
   }
   const std::time_t now = std::time(nullptr);

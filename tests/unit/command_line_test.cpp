@@ -34,7 +34,6 @@ TEST(CommandLine, ActionsAndValues) {
       {{"--printer-timeout", "5"}, Action::kRun, std::nullopt, 5.0},
       {{"--printer-timeout=0.25", "--printer", "p"}, Action::kRun, "p", 0.25},
       {{"--printer-timeout", "86400"}, Action::kRun, std::nullopt, 86400.0},
-      {{"--printer-timeout", "+1e1"}, Action::kRun, std::nullopt, 10.0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -66,6 +65,7 @@ TEST(CommandLine, RefusalsAreOneLineNamingTheWord) {
       {{"--printer-timeout", "86401"}, "bad value '86401' for --printer-timeout"},
       {{"--printer-timeout", "inf"}, "bad value 'inf' for --printer-timeout"},
       {{"--printer-timeout", "30s"}, "bad value '30s' for --printer-timeout"},
+      {{"--printer-timeout", "1e3"}, "bad value '1e3' for --printer-timeout"},  // seconds as digits only
       {{"--printer-timeout", ""}, "bad value '' for --printer-timeout"},
       {{"--bogus", "--help"}, "unknown option '--bogus'"},
       {{"--printer", "out.prn", "extra"}, "unexpected argument 'extra'"},

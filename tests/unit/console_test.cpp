@@ -229,6 +229,40 @@ TEST_F(PrinterFiles, Failures) {
   sigaction(SIGPIPE, &saved, nullptr);
 }
 
+TEST_F(PrinterFiles, SpoolerThatGoesAwayIsAFailureNotASignal) {
+  // SIGPIPE left at its default, as in a program that never touched it: the printer layer
+  // itself keeps the signal away and reports the closed pipe.
+  struct sigaction dfl {}, saved {};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &dfl, &saved);
+  std::optional<std::string> message;
+  try {
+    Printer printer("|head -c 1");
+    for (int i = 0; i < 2000; ++i) {  // more than a pipe holds
+      printer.PrintText(Xs(70));
+      printer.EndLine();
+    }
+    printer.Close();
+  } catch (const PrinterFailure& failure) {
+    message = failure.message;
+  }
+  sigaction(SIGPIPE, &saved, nullptr);
+  EXPECT_EQ(message.value_or("(printed)"), "Device I/O error");
+}
+
+TEST_F(PrinterFiles, SpoolerErrorTextComesWithTheFailure) {
+  try {
+    Printer printer("|sh -c 'cat > /dev/null; printf \"lp: no destination\\nsecond line\\n\" >&2; exit 1'");
+    printer.PrintText("HELIOVEL");
+    printer.EndLine();
+    printer.Close();
+    ADD_FAILURE() << "the spooler's failure was not reported";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.message, "Device I/O error");
+    EXPECT_EQ(failure.detail, "lp: no destination\nsecond line");
+  }
+}
+
 TEST_F(PrinterFiles, SpoolerReadsTheBytes) {
   const std::string path = Path("spooled.prn");
   EXPECT_EQ(PrintOneLine("|dd of=" + path + " status=none").value_or("(printed)"), "(printed)");
@@ -353,6 +387,30 @@ TEST(TextFunctions, SystemDateFromTheEnvironment) {
   ASSERT_EQ(today.size(), 10u);
   EXPECT_EQ(today[2], '-');
   EXPECT_EQ(today[5], '-');
+  const struct {
+    const char* epoch;
+    const char* date;  // nullptr: refused, today's date
+  } edges[] = {
+      {"253402300799", "12-31-9999"},  // the last second with a four-digit year
+      {"253402300800", nullptr},
+      {"99999999999999", nullptr},     // the year 3170843 once came out of this
+      {"99999999999999999999999", nullptr},
+      {"-1", nullptr},
+      {"+5", nullptr},
+      {" 5", nullptr},
+      {"5 ", nullptr},
+      {"1e9", nullptr},
+      {"12.5", nullptr},
+      {"0x10", nullptr},
+      {"00000000000", "01-01-1970"},
+  };
+  for (const auto& c : edges) {
+    SCOPED_TRACE(c.epoch);
+    EXPECT_EQ(heliovel::ParseSourceDateEpoch(c.epoch).has_value(), c.date != nullptr);
+    setenv("SOURCE_DATE_EPOCH", c.epoch, 1);
+    const std::string date = heliovel::SystemDateText();
+    EXPECT_EQ(date, c.date != nullptr ? c.date : today);
+  }
   if (saved) {
     setenv("SOURCE_DATE_EPOCH", saved->c_str(), 1);
   } else {

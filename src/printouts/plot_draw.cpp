@@ -265,6 +265,20 @@ void DrawBands(Canvas& c, const PanelPlace& p) {
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+// KeptY: the row of a curve's point, moved by cairo's own unit (1/256 pixel) where cairo would
+// otherwise drop it: on the point before it (q; a site's clock can give two passes of one
+// instant, of the same true-sky value), or on one straight line with the two before it (p, q),
+// so that the file keeps one point a value. Only q for the second point.
+double KeptY(const double* p, const double* q, double x, double y) {
+  auto fixed = [](double v) { return std::llround(v * 256); };
+  const long long bx = fixed(x) - fixed(q[0]), by = fixed(y) - fixed(q[1]);
+  if (bx == 0 && by == 0) return y + 1.0 / 256;
+  if (p == nullptr) return y;
+  const long long ax = fixed(q[0]) - fixed(p[0]), ay = fixed(q[1]) - fixed(p[1]);
+  const bool sameWay = ax * by == bx * ay && ax * bx + ay * by > 0;
+  return sameWay ? y + 1.0 / 256 : y;
+}
+
 // DrawCurves: every curve through its points.
 void DrawCurves(Canvas& c, const PanelPlace& p) {
   cairo_t* cr = c.cr;
@@ -276,7 +290,15 @@ void DrawCurves(Canvas& c, const PanelPlace& p) {
     cairo_set_line_width(cr, curve.width);
     SetDash(cr, curve.line);
     cairo_new_path(cr);
-    for (const PlotPoint& point : curve.points) cairo_line_to(cr, c.X(point.u), p.Y(point.v));
+    double before[2][2] = {};  // the two points before, the last one second
+    for (std::size_t i = 0; i < curve.points.size(); ++i) {
+      const double x = c.X(curve.points[i].u);
+      double y = p.Y(curve.points[i].v);
+      if (i > 0) y = KeptY(i > 1 ? before[0] : nullptr, before[1], x, y);
+      cairo_line_to(cr, x, y);
+      before[0][0] = before[1][0], before[0][1] = before[1][1];
+      before[1][0] = x, before[1][1] = y;
+    }
     if (curve.points.size() == 1) cairo_rel_line_to(cr, 0, 0);  // a single point still shows as a dot
     cairo_stroke(cr);
   }

@@ -103,5 +103,20 @@ TEST(PlotTime, AnInstantRepeatedOrSkippedByTheDaylightShift) {
   EXPECT_EQ(d.shades[0].u1, 15);
 }
 
+TEST(PlotTime, TheMoonsCurveWhereTheWindowCarriesIt) {
+  // With Moon figures each site has a dotted curve of its topocentric change beside its
+  // classic one, at the same instants.
+  WindowFigures w = Window({[](std::size_t) { return 120.0; }}, {[](std::size_t i) { return i * 1.0; }});
+  w.moon.assign(1, std::vector<MoonSkyChange>(48, MoonSkyChange{-5, 1, 2}));
+  const PlotPanel panel = VelocityPanel(w, true, ChooseTimeAxis(w, 896));
+  ASSERT_EQ(panel.curves.size(), 2u);
+  EXPECT_EQ(panel.curves[0].line, PlotLine::kSolid);
+  EXPECT_EQ(panel.curves[1].line, PlotLine::kDotted);
+  ASSERT_EQ(panel.curves[1].points.size(), 48u);
+  EXPECT_EQ(panel.curves[1].points[0].u, panel.curves[0].points[0].u);
+  EXPECT_EQ(panel.curves[1].points[0].v, -5);
+  EXPECT_LE(panel.scale.low, -5);
+}
+
 }  // namespace
 }  // namespace heliovel

@@ -1,13 +1,14 @@
 #include "printouts/plot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "almanac/calendar.h"
-#include "doppler/velocity.h"
 #include "printouts/module_loader.h"
+#include "printouts/plot_apsides.h"
 #include "printouts/plot_axes.h"
+#include "printouts/plot_panels.h"
 #include "printouts/printout.h"
 #include "textio/number_text.h"
 
@@ -25,104 +26,53 @@ std::string Word(double v) {
 
 const Rgb& SiteColour(std::size_t s) { return plot_style::kSiteColours[s % plot_style::kSiteColourCount]; }
 
-// The curves: per site one (scan) or two (overview: the day's highest, then lowest), each
-// followed by the same of the true-sky topocentric change when it was computed. Dashes tell
-// the true sky from the classic figures; without the true sky they tell the overview's
-// lowest from its highest.
-std::vector<PlotCurve> Curves(const WindowFigures& w, bool scan) {
+// The legend: each site's place and its curves' kinds, how a long window and an overview are
+// drawn, the matched spans, the difference panel's band and the apsis markers.
+std::vector<PlotLegendItem> Legend(const WindowFigures& w, bool scan, const PlotTimeAxis& axis, bool shaded,
+                                   const std::vector<PlotMarker>& markers) {
   const bool trueSky = !w.trueSky.empty();
-  const std::size_t days = w.dates.size();
-  std::vector<PlotCurve> curves;
-  for (std::size_t s = 0; s < w.sites.size(); ++s) {
-    if (scan) {
-      PlotCurve c{s, false, {}};
-      for (const HourFigures& f : w.passes[s]) c.values.push_back(f.dopplerVelocityKmh);
-      curves.push_back(std::move(c));
-      if (trueSky) {
-        PlotCurve sky{s, true, {}};
-        for (const TrueSkyChange& t : w.trueSky[s]) sky.values.push_back(t.topocentricKmh);
-        curves.push_back(std::move(sky));
-      }
-      continue;
-    }
-    PlotCurve high{s, false, {}};
-    PlotCurve low{s, !trueSky, {}};
-    for (std::size_t d = 0; d < days; ++d) {
-      const DaySummary sum = SummarizeDay(w.passes[s], d);
-      high.values.push_back(sum.highestKmh);
-      low.values.push_back(sum.lowestKmh);
-    }
-    curves.push_back(std::move(high));
-    curves.push_back(std::move(low));
-    if (trueSky) {
-      PlotCurve skyHigh{s, true, {}};
-      PlotCurve skyLow{s, true, {}};
-      for (std::size_t d = 0; d < days; ++d) {
-        const TrueSkyDaySummary sum = SummarizeTrueSkyDay(w.trueSky[s], d);
-        skyHigh.values.push_back(sum.highestKmh);
-        skyLow.values.push_back(sum.lowestKmh);
-      }
-      curves.push_back(std::move(skyHigh));
-      curves.push_back(std::move(skyLow));
-    }
-  }
-  return curves;
-}
-
-// The share of each slot's hours that match: 0 or 1 for an hour of the scan, the matched
-// hours out of 24 for a day of the overview; empty with fewer than two sites.
-std::vector<double> MatchedShares(const WindowFigures& w, bool scan, std::size_t slots) {
-  std::vector<double> matched;
-  if (w.matched.empty()) return matched;
-  for (std::size_t i = 0; i < slots; ++i) matched.push_back(scan ? w.matched[i] : w.MatchedHoursOfDay(i) / 24.0);
-  return matched;
-}
-
-std::vector<PlotLegendItem> Legend(const WindowFigures& w, bool scan, bool shaded) {
-  const bool trueSky = !w.trueSky.empty();
+  const bool moon = !w.moon.empty();
+  const bool alone = !trueSky && !moon;
   std::vector<PlotLegendItem> legend;
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
     const ObserverSite& site = w.sites[s];
     const std::string name = "SITE " + std::to_string(s + 1);
     const std::string place = HemisphereWord(site.latitudeDeg, " N", " S") + " " +
                               HemisphereWord(site.longitudeDeg, " W", " E") + " " + Word(site.elevationFeet) + " ft";
-    if (trueSky) {
-      legend.push_back({PlotLegendItem::kLine, SiteColour(s), name + " classic (" + place + ")"});
-      legend.push_back({PlotLegendItem::kDashedLine, SiteColour(s), name + " true sky"});
-    } else {
-      legend.push_back({PlotLegendItem::kLine, SiteColour(s), name + ": " + place});
-    }
+    const PlotLegendItem::Kind classic = axis.ranges ? PlotLegendItem::kBand : PlotLegendItem::kLine;
+    legend.push_back({classic, SiteColour(s), alone ? name + ": " + place : name + " classic (" + place + ")"});
+    if (trueSky) legend.push_back({PlotLegendItem::kDashedLine, SiteColour(s), name + " true sky"});
+    if (moon) legend.push_back({PlotLegendItem::kDottedLine, SiteColour(s), name + " Moon (real sky, topocentric)"});
   }
-  if (!scan && trueSky) {
+  if (axis.ranges) {
+    const long long days = std::llround(axis.bucketHours / 24);
+    legend.push_back({PlotLegendItem::kText, {0, 0, 0},
+                      "bands: lowest to highest of each " + (days == 1 ? std::string("day") : std::to_string(days) + " days")});
+  } else if (!scan && !alone) {
     legend.push_back({PlotLegendItem::kText, {0, 0, 0}, "upper curves: day's highest, lower: day's lowest"});
   } else if (!scan) {
     legend.push_back({PlotLegendItem::kLine, {0, 0, 0}, "day's highest"});
     legend.push_back({PlotLegendItem::kDashedLine, {0, 0, 0}, "day's lowest"});
   }
   if (shaded) {
+    const bool hourly = scan && !axis.ranges;
     legend.push_back({PlotLegendItem::kShade, plot_style::kMatchShade,
-                      std::string(scan ? "" : "hours with ") + "all sites within " + Word(w.matchKmh) + " km/h" +
-                          (scan ? "" : " (deeper: more hours)")});
+                      std::string(hourly ? "" : "hours with ") + "all sites within " + Word(w.matchKmh) +
+                          " km/h at the same instant" + (hourly ? "" : " (deeper: more hours)")});
   }
-  if (!w.apsides.empty()) {
-    legend.push_back({PlotLegendItem::kMarker, plot_style::kApsisColour, "perihelion / aphelion (site 1)"});
+  if (w.sites.size() > 1) {
+    legend.push_back({PlotLegendItem::kMatchBand, plot_style::kMatchBandColour, "lower panel: \u00b1" + Word(w.matchKmh) + " km/h of site 1"});
   }
+  const bool real = std::any_of(markers.begin(), markers.end(), [](const PlotMarker& m) { return m.real; });
+  const bool classic = std::any_of(markers.begin(), markers.end(), [](const PlotMarker& m) { return !m.real; });
+  if (real) legend.push_back({PlotLegendItem::kRealApsis, plot_style::kRealApsisColour, "real perihelion / aphelion"});
+  if (classic) legend.push_back({PlotLegendItem::kClassicApsis, plot_style::kApsisColour, "classic apsis (site 1)"});
   return legend;
 }
 
-// Perihelion and aphelion, where site 1's geocentric velocity changes sign: a marker
-// between the pass before the change and the pass of it.
-std::vector<PlotMarker> Markers(const WindowFigures& w, bool scan) {
-  std::vector<PlotMarker> markers;
-  for (const ApsisPass& a : w.apsides) {
-    const std::size_t day =
-        static_cast<std::size_t>(std::find(w.dates.begin(), w.dates.end(), a.date) - w.dates.begin());
-    const double u = scan ? static_cast<double>(day * 24) + a.hour - 0.5 : static_cast<double>(day) + (a.hour - 0.5) / 24;
-    markers.push_back({u, std::string(a.kind == Apsis::kPerihelion ? "perihelion " : "aphelion ") +
-                              MonthName(a.date.month) + " " + std::to_string(a.date.day) + " " +
-                              std::string(HourLabel(a.hour))});
-  }
-  return markers;
+std::string XTitle(const std::vector<PlotDateTick>& ticks) {
+  const bool monthly = !ticks.empty() && ticks.front().label.find(' ') == std::string::npos;
+  return monthly ? "UTC, ticks at 00:00 UTC of the first of the month" : "UTC, ticks at 00:00 UTC";
 }
 
 // DrawingEntry: the drawing module's entry point, loaded once and kept; null with the reason
@@ -144,24 +94,29 @@ bool PlotAvailable() { return HELIOVEL_WITH_PLOT != 0; }
 PlotPicture MakePlotPicture(const Printout& p) {
   const WindowFigures& w = p.figures;
   const bool scan = p.kind == PrintoutKind::kScan;
-  const bool trueSky = !w.trueSky.empty();
-  PlotPicture picture;
-  picture.slots = scan ? w.PassCount() : w.dates.size();
-  picture.title = std::string(scan ? "Printout #2, hourly scan" : "Printout #1, daily overview") +
-                  ": Doppler velocity" + (trueSky ? ", classic and true sky, " : ", ") +
-                  ProgramDateText(w.dates.front()) + " to " + ProgramDateText(w.dates.back());
-  picture.curves = Curves(w, scan);
-  picture.fullShade = scan;
-  picture.matched = MatchedShares(w, scan, picture.slots);
-  picture.legend = Legend(w, scan, !picture.matched.empty());
-  picture.scale = ChooseValueScale(picture.curves);
-  picture.grid = ScaleGridLines(picture.scale);
   const PlotFrame frame;
-  picture.ticks = ChooseDateTicks(w.dates, (frame.right - frame.left) / static_cast<double>(w.dates.size()),
-                                  scan ? 24 : 1);
-  picture.xTitle = scan ? "hour passes, ticks at 00:00 of the zone clock" : "days";
-  picture.yTitle = trueSky ? "Doppler velocity, true-sky topocentric change (km/h)" : "Doppler velocity (km/h)";
-  picture.markers = Markers(w, scan);
+  const double width = frame.right - frame.left;
+  const PlotTimeAxis axis = ChooseTimeAxis(w, width);
+  PlotPicture picture;
+  picture.title = std::string(scan ? "Printout #2, hourly scan" : "Printout #1, daily overview") +
+                  ": Doppler velocity" + (w.trueSky.empty() ? "" : ", classic and true sky") +
+                  (w.moon.empty() ? "" : ", Moon") + ", " + ProgramDateText(w.dates.front()) + " to " +
+                  ProgramDateText(w.dates.back());
+  picture.uStart = axis.uStart;
+  picture.uEnd = axis.uEnd;
+  picture.panels.push_back(VelocityPanel(w, scan, axis));
+  if (w.passes.size() > 1) {
+    PlotDifferences differences = Differences(w, scan, axis);
+    picture.panels.push_back(std::move(differences.panel));
+    picture.shades = std::move(differences.shades);
+  }
+  const double pixelsPerDay = width * 24 / (axis.uEnd - axis.uStart);
+  picture.ticks = ChooseUtcTicks(axis.originDay + static_cast<long long>(std::ceil(axis.uStart / 24)),
+                                 axis.originDay + static_cast<long long>(std::floor(axis.uEnd / 24)), axis.originDay,
+                                 pixelsPerDay);
+  picture.xTitle = XTitle(picture.ticks);
+  picture.markers = ApsisMarkers(w, axis);
+  picture.legend = Legend(w, scan, axis, !picture.shades.empty() || w.passes.size() > 1, picture.markers);
   return picture;
 }
 

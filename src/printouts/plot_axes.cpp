@@ -29,21 +29,13 @@ double NiceStep(double range, double parts) {
   return 10 * power;
 }
 
-PlotValueScale ChooseValueScale(const std::vector<PlotCurve>& curves) {
-  double low = curves.front().values.front();
-  double high = low;
-  for (const PlotCurve& c : curves) {
-    for (double v : c.values) {
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
-  }
+PlotValueScale ChooseValueScale(double low, double high, double steps) {
   if (high - low < plot_style::kSmallestRange) {
     low -= plot_style::kSmallestRange;
     high += plot_style::kSmallestRange;
   }
   PlotValueScale scale;
-  scale.step = NiceStep(high - low, plot_style::kScaleSteps);
+  scale.step = NiceStep(high - low, steps);
   scale.low = std::floor(low / scale.step) * scale.step;
   scale.high = std::ceil(high / scale.step) * scale.step;
   return scale;
@@ -62,33 +54,38 @@ std::vector<PlotGridLine> ScaleGridLines(const PlotValueScale& scale) {
   return lines;
 }
 
-std::vector<PlotDateTick> ChooseDateTicks(const std::vector<CivilDate>& dates, double pixelsPerDay,
-                                          double slotsPerDay) {
-  std::vector<std::size_t> days;
-  bool monthly = false;
+std::vector<PlotDateTick> ChooseUtcTicks(long long firstDay, long long lastDay, long long originDay,
+                                         double pixelsPerDay) {
+  std::vector<long long> days;
+  bool monthly = true;
   for (long long step : {1, 2, 5, 7, 10, 14}) {
     if (static_cast<double>(step) * pixelsPerDay < plot_style::kMinTickSpacing) continue;
-    for (std::size_t d = 0; d < dates.size(); d += static_cast<std::size_t>(step)) days.push_back(d);
+    for (long long d = firstDay; d <= lastDay; d += step) days.push_back(d);
+    monthly = false;
     break;
   }
-  if (days.empty()) {
-    monthly = true;
+  if (monthly) {
     int everyMonths = 1;
     for (int m : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000}) {
       everyMonths = m;
       if (m * 30.4 * pixelsPerDay >= plot_style::kMinTickSpacing) break;
     }
-    for (std::size_t d = 0; d < dates.size(); ++d) {
-      const CivilDate& date = dates[d];
-      if (date.day == 1 && (date.year * 12 + date.month - 1) % everyMonths == 0) days.push_back(d);
+    // Month by month from the first date's month: the first of each month that is a tick.
+    const CivilDate first = FromDaysSinceEpoch(firstDay);
+    for (long long month = first.year * 12LL + first.month - 1;; ++month) {
+      if (month % everyMonths != 0) continue;
+      const CivilDate date{static_cast<int>(month / 12), static_cast<int>(month % 12) + 1, 1};
+      const long long d = DaysSinceEpoch(date);
+      if (d > lastDay) break;
+      if (d >= firstDay) days.push_back(d);
     }
   }
   std::vector<PlotDateTick> ticks;
   int shownYear = -1;
-  for (std::size_t d : days) {
-    const CivilDate& date = dates[d];
+  for (long long d : days) {
+    const CivilDate date = FromDaysSinceEpoch(d);
     PlotDateTick tick;
-    tick.u = static_cast<double>(d) * slotsPerDay + 0.5;
+    tick.u = 24.0 * static_cast<double>(d - originDay);
     tick.label = MonthName(date.month) + (monthly ? "" : " " + std::to_string(date.day));
     if (date.year != shownYear) {
       tick.year = std::to_string(date.year);

@@ -7,6 +7,7 @@
 #include "doppler/observer_site.h"
 #include "printouts/civil_date.h"
 #include "printouts/site_passes.h"
+#include "truesky/moon_sky.h"
 #include "truesky/true_sky.h"
 
 namespace heliovel {
@@ -36,6 +37,7 @@ struct WindowFigures {
   // [site][pass] the true-sky range changes over the pass's zone-clock hour (k - 1):00 to
   // k:00, km/h; empty unless asked for (--true-sky).
   std::vector<std::vector<TrueSkyChange>> trueSky;
+  std::vector<std::vector<MoonSkyChange>> moon;  // [site][pass], empty unless --moon
 
   std::size_t PassCount() const { return dates.size() * 24; }
   std::size_t MatchedCount() const;

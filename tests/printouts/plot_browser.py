@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""The plot of a printout as a browser shows it: `heliovel scan --plot` is opened in a
-headless Chromium, and the screenshot must show the frame, every site's curve with its
-highest and lowest hour in the pixel columns the data give, the matched hours shaded and
-the perihelion marked; with --true-sky, the site's dashed true-sky curve beside its solid
-classic one.
+"""The plot of a printout as a browser shows it: `heliovel scan --plot` (and `overview`) is
+opened in a headless Chromium. The screenshot must show the velocity panel with every site's
+curve on one UTC time axis, its highest and lowest hour in the pixel columns of their UTC
+instants; with two sites, the difference panel below it, the hours at which the sites match
+at the same instant shaded, the real and the classic perihelion marked; with --true-sky, the
+site's dashed true-sky curve beside its solid classic one. In the browser's own layout no two
+texts of the picture overlap, and a 10-year scan and overview stay under 2 MB, drawn as day
+ranges.
 
   plot_browser.py HELIOVEL CHROMIUM true-sky|no-true-sky
 """
 import csv
+import datetime
+import html
 import io
+import json
 import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -20,10 +27,15 @@ import zlib
 import harness
 from harness import check
 
-WIDTH, HEIGHT = 1000, 600  # the plot's size in pixels
+WIDTH, HEIGHT = 1000, 700  # the plot's size in pixels
 SITE_COLOURS = [(31, 119, 180), (255, 127, 14)]
 MATCH_SHADE = (255, 226, 140)
 APSIS_COLOUR = (90, 90, 90)
+REAL_APSIS_COLOUR = (178, 34, 34)
+# The real 1995 perihelion, 1995-01-04 11:06 UT (an independent computation, astropy's), in
+# hours from 1995-01-04 00:00 UTC.
+REAL_PERIHELION_1995 = 11.1
+MOST_BYTES = 2 * 1024 * 1024
 
 
 def read_png(path):
@@ -87,12 +99,12 @@ def screenshot(chromium, svg, png, tmp):
         sys.exit("no screenshot from %s: %s" % (chromium, r.stderr.decode(errors="replace")[-2000:]))
 
 
-def plot(heliovel, chromium, args, tmp, name):
-    """Runs the scan with --plot, shows it in the browser; gives the CSV rows and pixels
-    (the SVG stays in tmp as name.svg)."""
+def plot(heliovel, chromium, args, tmp, name, command="scan"):
+    """Runs the scan (or overview) with --plot, shows it in the browser; gives the CSV rows
+    and pixels (the SVG stays in tmp as name.svg)."""
     svg = os.path.join(tmp, name + ".svg")
     png = os.path.join(tmp, name + ".png")
-    r = subprocess.run([heliovel, "scan"] + args + ["--format", "csv", "--plot", svg], capture_output=True, timeout=300)
+    r = subprocess.run([heliovel, command] + args + ["--format", "csv", "--plot", svg], capture_output=True, timeout=300)
     if r.returncode != 0:
         sys.exit("heliovel failed: " + r.stderr.decode())
     screenshot(chromium, svg, png, tmp)
@@ -101,14 +113,16 @@ def plot(heliovel, chromium, args, tmp, name):
     return list(csv.DictReader(io.StringIO(r.stdout.decode(), newline=""))), pixels
 
 
-def find_frame(pixels):
-    """The frame's lines: the columns and rows that are black over most of the picture."""
+def find_frames(pixels):
+    """The panels' frames, top to bottom: (left, right, top, bottom) of each, from the columns
+    dark over most of the picture's height and the rows dark over most of its width."""
     dark = lambda p: max(p) < 80
     columns = [x for x in range(WIDTH) if sum(dark(pixels[y][x]) for y in range(HEIGHT)) > HEIGHT * 0.6]
     rows = [y for y in range(HEIGHT) if sum(dark(p) for p in pixels[y]) > WIDTH * 0.6]
-    if len(columns) < 2 or len(rows) < 2:
-        sys.exit("no plot frame in the screenshot (columns %s, rows %s)" % (columns, rows))
-    return columns[0], columns[-1], rows[0], rows[-1]
+    lines = [y for i, y in enumerate(rows) if i == 0 or y > rows[i - 1] + 1]
+    if len(columns) < 2 or len(lines) < 2 or len(lines) % 2:
+        sys.exit("no plot frames in the screenshot (columns %s, rows %s)" % (columns, rows))
+    return [(columns[0], columns[-1], lines[i], lines[i + 1]) for i in range(0, len(lines), 2)]
 
 
 def curve_points(pixels, frame, colour):
@@ -116,10 +130,23 @@ def curve_points(pixels, frame, colour):
     return [(x, y) for y in range(top + 1, bottom) for x in range(left + 1, right) if near(pixels[y][x], colour, 50)]
 
 
-def column_of(frame, u, slots):
-    """The plot's own mapping: slot position u over the frame, the point of slot i at i + 0.5."""
-    left, right = frame[0] + 1, frame[1]
-    return left + u / slots * (right - left)
+def utc_hours(row):
+    """A CSV row's UTC instant, hours from 0001-01-01: its zone-clock date and hour plus the
+    zone meridian's offset (degrees west / 15)."""
+    day = datetime.date.fromisoformat(row["date"]).toordinal()
+    return day * 24 + int(row["hour"][:2]) + float(row["zone_meridian_deg"]) / 15
+
+
+class Axis:
+    """The plot's time axis: from the first pass's start to the last pass's end of any site."""
+
+    def __init__(self, rows, frame):
+        hours = [utc_hours(r) for r in rows]
+        self.start, self.end = min(hours), max(hours) + 1
+        self.left, self.right = frame[0] + 1, frame[1]
+
+    def column(self, hours):
+        return self.left + (hours - self.start) / (self.end - self.start) * (self.right - self.left)
 
 
 def one_site(heliovel, chromium, tmp):
@@ -128,10 +155,13 @@ def one_site(heliovel, chromium, tmp):
     rows, pixels = plot(heliovel, chromium, ["--site", "46,124,0", "--around", "perihelion", "--year", "1995"], tmp, "one")
     white = sum(1 for line in pixels for p in line if p == (255, 255, 255))
     check(white < WIDTH * HEIGHT * 0.97, "the picture is blank (%d white pixels)" % white)
-    frame = find_frame(pixels)
+    frames = find_frames(pixels)
+    check(len(frames) == 1, "%d panels for one site" % len(frames))
+    frame = frames[0]
     left, right, top, bottom = frame
     check(right - left > WIDTH / 2 and bottom - top > HEIGHT / 2, "frame %s is too small" % (frame,))
     v = [float(r["doppler_velocity_kmh"]) for r in rows]
+    axis = Axis(rows, frame)
     slots = len(v)
     points = curve_points(pixels, frame, SITE_COLOURS[0])
     check(len(points) > slots, "only %d pixels of site 1's colour" % len(points))
@@ -142,47 +172,86 @@ def one_site(heliovel, chromium, tmp):
     for name, y, index in (("highest", highest_y, v.index(max(v))), ("lowest", lowest_y, v.index(min(v)))):
         xs = [x for x, py in points if py == y]
         seen = sum(xs) / len(xs)
-        expected = column_of(frame, index + 0.5, slots)
-        check(abs(seen - expected) <= 2, "%s hour at column %.1f, the data put it at %.1f" % (name, seen, expected))
+        expected = axis.column(utc_hours(rows[index]) + 0.5)
+        check(abs(seen - expected) <= 2, "%s hour at column %.1f, its UTC instant at %.1f" % (name, seen, expected))
     # The vertical scale is linear: the first day's peak lies between the extremes where the
     # two extremes say (the top of a 2-pixel line lies a pixel above its point).
     first_day = v[:24]
     j = first_day.index(max(first_day))
     y_of = lambda value: (highest_y + 1) + (max(v) - value) / (max(v) - min(v)) * ((lowest_y - 1) - (highest_y + 1))
-    x = round(column_of(frame, j + 0.5, slots))
+    x = round(axis.column(utc_hours(rows[j]) + 0.5))
     tops = [py for px, py in points if abs(px - x) <= 1]
     check(bool(tops) and abs(min(tops) - (y_of(v[j]) - 1)) <= 3,
           "first day's peak at row %s, the data put it at %.1f" % (min(tops) if tops else None, y_of(v[j]) - 1))
 
 
-def two_sites(heliovel, chromium, tmp):
+def same_instant_matches(rows, within=10):
+    """The UTC instants (hours) of site 1's passes at which site 2 has a pass of a Doppler
+    velocity within `within` km/h, and those at which it has one further off; the first pass
+    of an instant a site's clock repeats."""
+    sites = {}
+    for r in rows:
+        sites.setdefault(r["site"], {}).setdefault(utc_hours(r), float(r["doppler_velocity_kmh"]))
+    one, two = sites["1"], sites["2"]
+    matched = [t for t in one if t in two and abs(one[t] - two[t]) <= within]
+    apart = [t for t in one if t in two and abs(one[t] - two[t]) > within]
+    return matched, apart
+
+
+def two_sites(heliovel, chromium, tmp, with_true_sky):
+    """The README's two sites around the 1995 perihelion: the difference panel below the
+    velocities, site 2's difference curve in it, the classic perihelion marked and, where the
+    true sky is built, the real one.
+    Two sites of one zone clock: the matched hours of the same instant shaded in both panels."""
     rows, pixels = plot(heliovel, chromium,
                         ["--site", "46,124,0", "--site", "40.7,74,33", "--around", "perihelion", "--year", "1995"], tmp, "two")
-    frame = find_frame(pixels)
-    left, right, top, bottom = frame
-    check(len(curve_points(pixels, frame, SITE_COLOURS[1])) > 500, "site 2's curve is missing")
+    frames = find_frames(pixels)
+    check(len(frames) == 2, "%d panels for two sites, not the velocities and the differences" % len(frames))
+    if len(frames) != 2:
+        return
+    upper, lower = frames
+    check(lower[3] - lower[2] > 100 and lower[2] > upper[3], "difference panel %s under %s" % (lower, upper))
+    check(len(curve_points(pixels, upper, SITE_COLOURS[1])) > 500, "site 2's curve is missing")
+    check(len(curve_points(pixels, lower, SITE_COLOURS[1])) > 500, "site 2's difference curve is missing")
+    check(not curve_points(pixels, lower, SITE_COLOURS[0]), "site 1 has a difference from itself")
     site1 = [r for r in rows if r["site"] == "1"]
-    slots = len(site1)
-    height = bottom - top - 1
-    def count(colour, x):
-        return sum(1 for y in range(top + 1, bottom) if near(pixels[y][x], colour, 12))
-    # Matched hours are shaded over the frame's height; hours far from any match are not.
-    matched = [r["match"] == "1" for r in site1]
-    for i in range(3, slots - 3):
-        x = round(column_of(frame, i + 0.5, slots))
-        if all(matched[i - 1:i + 2]):
-            check(count(MATCH_SHADE, x) > height * 0.4, "matched hour %d at column %d is not shaded" % (i, x))
-        if not any(matched[i - 3:i + 4]):
-            check(count(MATCH_SHADE, x) == 0, "unmatched hour %d at column %d is shaded" % (i, x))
-    # The perihelion: the hour at which site 1's geocentric velocity turns from negative.
+    axis = Axis(rows, upper)
+    def count(colour, x, frame, tolerance=12):
+        return sum(1 for y in range(frame[2] + 1, frame[3]) if near(pixels[y][x], colour, tolerance))
+    # The classic perihelion: the pass at which site 1's geocentric velocity turns from
+    # negative, at its UTC instant; the real one at its own instant.
     g = [float(r["geocentric_velocity_kmh"]) for r in site1]
-    turns = [i for i in range(1, slots) if g[i - 1] < 0 <= g[i]]
+    turns = [i for i in range(1, len(g)) if g[i - 1] < 0 <= g[i]]
     check(len(turns) == 1, "the window holds %d perihelion turns" % len(turns))
-    if turns:
-        expected = column_of(frame, turns[0] + 0.5, slots)
-        marked = [x for x in range(left + 1, right) if count(APSIS_COLOUR, x) > height * 0.4]
-        check(len(marked) >= 1 and all(abs(x - expected) <= 3 for x in marked),
-              "perihelion marked at columns %s, the data put it at %.1f" % (marked, expected))
+    real = axis.column(datetime.date(1995, 1, 4).toordinal() * 24 + REAL_PERIHELION_1995)
+    for name, colour, expected in (("classic", APSIS_COLOUR, axis.column(utc_hours(site1[turns[0]])) if turns else None),
+                                   ("real", REAL_APSIS_COLOUR, real if with_true_sky else None)):
+        marked = [x for x in range(upper[0] + 1, upper[1]) if count(colour, x, lower, 20) > (lower[3] - lower[2]) * 0.4]
+        if expected is None and name == "real":
+            check(not marked, "a real perihelion marked at %s without the true sky" % marked)
+            continue
+        check(expected is not None and len(marked) >= 1 and all(abs(x - expected) <= 3 for x in marked),
+              "%s perihelion marked at columns %s, expected at %s" % (name, marked, expected))
+
+    rows, pixels = plot(heliovel, chromium,
+                        ["--site", "46,124,0", "--site", "44,122,0", "--around", "perihelion", "--year", "1995"], tmp, "zone")
+    frames = find_frames(pixels)
+    if len(frames) != 2:
+        check(False, "%d panels for two sites" % len(frames))
+        return
+    axis = Axis(rows, frames[0])
+    matched, apart = same_instant_matches(rows)
+    check(len(matched) > 20, "only %d matched hours in the window" % len(matched))
+    for frame in frames:
+        height = frame[3] - frame[2] - 1
+        for t in matched:
+            if t - 1 in matched and t + 1 in matched:
+                x = round(axis.column(t + 0.5))
+                check(count(MATCH_SHADE, x, frame) > height * 0.3, "matched hour %s at column %d is not shaded" % (t, x))
+        for t in apart:
+            if not any(t + d in matched for d in range(-3, 4)):
+                x = round(axis.column(t + 0.5))
+                check(count(MATCH_SHADE, x, frame) == 0, "unmatched hour %s at column %d is shaded" % (t, x))
 
 
 def svg_curves(path):
@@ -234,13 +303,85 @@ def true_sky(heliovel, chromium, tmp):
           % (100 * dashed_share))
 
 
+# The texts of the picture as the browser lays them out: the SVG inline in a page whose script
+# writes the box of every run of glyphs (cairo writes each text as a group of glyph uses) into
+# the page, which --dump-dom prints.
+TEXT_BOXES_PAGE = """<!DOCTYPE html><html><body style="margin:0">%s
+<pre id="boxes"></pre><script>
+var boxes = [];
+document.querySelectorAll("svg g").forEach(function (g) {
+  var uses = g.querySelectorAll(":scope > use");
+  if (uses.length === 0 || uses.length !== g.children.length) return;
+  var r = g.getBoundingClientRect();
+  var text = Array.prototype.map.call(uses, function (u) { return u.getAttribute("xlink:href"); }).join("");
+  boxes.push([r.left, r.top, r.right, r.bottom, text.length]);
+});
+document.getElementById("boxes").textContent = JSON.stringify(boxes);
+</script></body></html>"""
+
+
+def text_boxes(chromium, svg, tmp):
+    """The boxes (left, top, right, bottom; pixels) of the SVG's texts, one per run."""
+    with open(svg) as f:
+        body = re.sub(r"^<\?xml[^>]*>", "", f.read())
+    page = os.path.join(tmp, "boxes.html")
+    with open(page, "w") as f:
+        f.write(TEXT_BOXES_PAGE % body)
+    args = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--user-data-dir=" + os.path.join(tmp, "profile"),
+            "--window-size=%d,%d" % (WIDTH, HEIGHT), "--dump-dom", "file://" + page]
+    if os.geteuid() == 0:
+        args.insert(1, "--no-sandbox")
+    r = subprocess.run(args, capture_output=True, timeout=180)
+    found = re.search(r'<pre id="boxes">([^<]*)</pre>', r.stdout.decode(errors="replace"))
+    if not found:
+        sys.exit("no text boxes from %s: %s" % (chromium, r.stderr.decode(errors="replace")[-2000:]))
+    return [tuple(b[:4]) for b in json.loads(html.unescape(found.group(1)))]
+
+
+def check_no_overlap(name, boxes):
+    """No two texts' boxes share more than a sliver (half a pixel each way)."""
+    check(len(boxes) > 10, "%s: only %d texts" % (name, len(boxes)))
+    for i, a in enumerate(boxes):
+        for b in boxes[:i]:
+            wide = min(a[2], b[2]) - max(a[0], b[0])
+            high = min(a[3], b[3]) - max(a[1], b[1])
+            check(wide <= 0.5 or high <= 0.5, "%s: texts at %s and %s overlap" % (name, [round(v) for v in a],
+                                                                               [round(v) for v in b]))
+
+
+def labels_and_sizes(heliovel, chromium, tmp):
+    """The 21-day two-site scan, and a 10-year scan and overview: no two texts overlap; the
+    long ones are drawn as ranges (the velocity and the difference bands) in under 2 MB."""
+    check_no_overlap("21-day scan", text_boxes(chromium, os.path.join(tmp, "two.svg"), tmp))
+    print("21-day two-site scan: %d bytes" % os.path.getsize(os.path.join(tmp, "two.svg")))
+    ten_years = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-01-01", "--to", "2004-12-31"]
+    for command in ("scan", "overview"):
+        _, pixels = plot(heliovel, chromium, ten_years, tmp, command + "10", command)
+        svg = os.path.join(tmp, command + "10.svg")
+        size = os.path.getsize(svg)
+        print("10-year %s: %d bytes" % (command, size))
+        check(size < MOST_BYTES, "the 10-year %s's plot is %d bytes" % (command, size))
+        frames = find_frames(pixels)
+        check(len(frames) == 2, "10-year %s: %d panels" % (command, len(frames)))
+        if len(frames) == 2:
+            # Site 2's band, filled at 30 % of its colour over white.
+            band = tuple(round(0.3 * c + 0.7 * 255) for c in SITE_COLOURS[1])
+            left, right, top, bottom = frames[1]
+            filled = sum(1 for y in range(top + 1, bottom) for x in range(left + 1, right) if near(pixels[y][x], band, 12))
+            check(filled > (right - left) * (bottom - top) * 0.3, "10-year %s: no difference band (%d pixels)"
+                  % (command, filled))
+        check_no_overlap("10-year " + command, text_boxes(chromium, svg, tmp))
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     heliovel, chromium, with_true_sky = sys.argv[1], sys.argv[2], harness.is_on(sys.argv[3])
     with tempfile.TemporaryDirectory() as tmp:
         one_site(heliovel, chromium, tmp)
-        two_sites(heliovel, chromium, tmp)
+        two_sites(heliovel, chromium, tmp, with_true_sky)
+        labels_and_sizes(heliovel, chromium, tmp)
         if with_true_sky:
             true_sky(heliovel, chromium, tmp)
         else:

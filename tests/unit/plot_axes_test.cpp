@@ -1,5 +1,5 @@
-// The plot's axes chosen from the figures: the value scale and its grid labels, and the date
-// ticks of short and long windows.
+// The plot's axes chosen from the figures: the value scale and its grid labels, and the UTC
+// date ticks of short and long windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +22,8 @@ TEST(PlotScale, NiceStepIsOneTwoOrFiveTimesAPowerOfTen) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(NiceStep(c.range, c.parts), c.step) << c.range << " / " << c.parts;
 }
 
-TEST(PlotScale, WholeStepsAroundEveryCurve) {
-  const std::vector<PlotCurve> curves = {{0, false, {-1107, 12, 1024}}, {0, true, {-3, 1084}}};
-  const PlotValueScale s = ChooseValueScale(curves);
+TEST(PlotScale, WholeStepsAroundTheRange) {
+  const PlotValueScale s = ChooseValueScale(-1107, 1084);
   EXPECT_EQ(s.step, 500);
   EXPECT_EQ(s.low, -1500);
   EXPECT_EQ(s.high, 1500);
@@ -32,7 +31,7 @@ TEST(PlotScale, WholeStepsAroundEveryCurve) {
 
 TEST(PlotScale, AFlatCurveIsWidenedFirst) {
   // 5.3 alone: 4.3 to 6.3, steps of 0.5.
-  const PlotValueScale s = ChooseValueScale({{0, false, {5.3, 5.3}}});
+  const PlotValueScale s = ChooseValueScale(5.3, 5.3);
   EXPECT_EQ(s.step, 0.5);
   EXPECT_EQ(s.low, 4);
   EXPECT_EQ(s.high, 6.5);
@@ -54,29 +53,25 @@ TEST(PlotScale, GridLinesFromLowToHighInTheProgramsNumberText) {
   EXPECT_NE(fifths[3].value, 0);
 }
 
-std::vector<CivilDate> Dates(CivilDate first, int days) {
-  std::vector<CivilDate> dates;
-  for (int d = 0; d < days; ++d) dates.push_back(AddDays(first, d));
-  return dates;
-}
-
 struct TickCase {
   const char* name;
-  CivilDate first;
+  CivilDate first;  // the first tick's day
   int days;
-  double slotsPerDay;
+  CivilDate origin;  // u = 0
   std::vector<double> u;
   std::vector<std::string> labels;
   std::vector<std::string> years;
 };
 
-class DateTicks : public testing::TestWithParam<TickCase> {};
+class UtcTicks : public testing::TestWithParam<TickCase> {};
 
-TEST_P(DateTicks, StandFarEnoughApart) {
+TEST_P(UtcTicks, StandFarEnoughApart) {
   const TickCase& c = GetParam();
   const PlotFrame frame;
   const double pixelsPerDay = (frame.right - frame.left) / c.days;
-  const std::vector<PlotDateTick> ticks = ChooseDateTicks(Dates(c.first, c.days), pixelsPerDay, c.slotsPerDay);
+  const long long first = DaysSinceEpoch(c.first);
+  const std::vector<PlotDateTick> ticks =
+      ChooseUtcTicks(first, first + c.days - 1, DaysSinceEpoch(c.origin), pixelsPerDay);
   std::vector<double> u;
   std::vector<std::string> labels, years;
   for (const PlotDateTick& t : ticks) {
@@ -90,24 +85,26 @@ TEST_P(DateTicks, StandFarEnoughApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PlotAxes, DateTicks,
+    PlotAxes, UtcTicks,
     testing::Values(
-        // 179 px a day: every day, the year at the first tick of each year.
+        // 179 px a day: every day at its 00:00 UTC, the year at the first tick of each year.
         TickCase{"five_days_over_new_year",
                  {1994, 12, 30},
                  5,
-                 1,
-                 {0.5, 1.5, 2.5, 3.5, 4.5},
+                 {1994, 12, 30},
+                 {0, 24, 48, 72, 96},
                  {"DEC 30", "DEC 31", "JAN 1", "JAN 2", "JAN 3"},
                  {"1994", "", "1995", "", ""}},
-        // A scan of 3 days: the tick at each day's 00:00 pass.
-        TickCase{"scan_hours", {1995, 1, 4}, 3, 24, {0.5, 24.5, 48.5}, {"JAN 4", "JAN 5", "JAN 6"}, {"1995", "", ""}},
-        // 42.7 px a day: every second day.
+        // A window whose first pass begins after 00:00 UTC of its first date (a western site):
+        // the first tick is the next day's, an hour count from the first date's 00:00.
+        TickCase{"west_of_greenwich", {1995, 1, 5}, 3, {1995, 1, 4}, {24, 48, 72}, {"JAN 5", "JAN 6", "JAN 7"},
+                 {"1995", "", ""}},
+        // 42.7 px a day: every second day from the first.
         TickCase{"three_weeks",
                  {1995, 6, 24},
                  21,
-                 1,
-                 {0.5, 2.5, 4.5, 6.5, 8.5, 10.5, 12.5, 14.5, 16.5, 18.5, 20.5},
+                 {1995, 6, 24},
+                 {0, 48, 96, 144, 192, 240, 288, 336, 384, 432, 480},
                  {"JUN 24", "JUN 26", "JUN 28", "JUN 30", "JUL 2", "JUL 4", "JUL 6", "JUL 8", "JUL 10", "JUL 12",
                   "JUL 14"},
                  {"1995", "", "", "", "", "", "", "", "", "", ""}},
@@ -115,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"a_year",
                  {1995, 1, 1},
                  365,
-                 1,
-                 {0.5, 31.5, 59.5, 90.5, 120.5, 151.5, 181.5, 212.5, 243.5, 273.5, 304.5, 334.5},
+                 {1995, 1, 1},
+                 {0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016},
                  {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
                  {"1995", "", "", "", "", "", "", "", "", "", "", ""}},
         // 0.06 px a day: every 60 months, the Januaries of years divisible by 5; a window
@@ -124,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"forty_years",
                  {1991, 7, 1},
                  14854,
-                 1,
-                 {1280.5, 3106.5, 4933.5, 6759.5, 8585.5, 10411.5, 12238.5, 14064.5},
+                 {1991, 7, 1},
+                 {30720, 74544, 118392, 162216, 206040, 249864, 293712, 337536},
                  {"JAN", "JAN", "JAN", "JAN", "JAN", "JAN", "JAN", "JAN"},
                  {"1995", "2000", "2005", "2010", "2015", "2020", "2025", "2030"}}),
     [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });

@@ -217,7 +217,9 @@ def test_errors(heliovel, plot):
         # Refused before any figure is computed.
         r = run(heliovel, ["scan", "--site", "46,124"] + window + ["--plot", "a.svg"])
         err = r.stderr.decode()
-        check(r.returncode == 2 and err.count("\n") == 1 and "built without cairo" in err,
+        # A usage error: the reason, then the hint to the help.
+        check(r.returncode == 2 and err.count("\n") == 2 and "built without cairo" in err
+              and err.endswith("Try 'heliovel scan --help' for more information.\n"),
               "--plot in a build without it: status %d, %r" % (r.returncode, err))
         check(r.stdout == b"", "--plot in a build without it wrote to standard output")
 

@@ -19,6 +19,28 @@ struct Printout {
   std::optional<ApsisPass> centre;
 };
 
+// What a printout's words are made of, known before its rows are written (from a first pass
+// over the window when the rows are streamed).
+struct PrintoutFacts {
+  PrintoutKind kind = PrintoutKind::kScan;
+  CivilDate first;
+  CivilDate last;
+  std::vector<ObserverSite> sites;
+  std::vector<std::vector<double>> zones;  // [site] the distinct zone meridians of its passes, ascending
+  double matchKmh = 10;
+  bool trueSky = false;
+  std::optional<ApsisPass> centre;
+  std::vector<ApsisPass> apsides;  // site 1's sign changes inside the window
+  std::size_t matchedCount = 0;    // with two sites or more
+  std::size_t passCount = 0;
+};
+
+// FactsOf: the facts of a printout held in memory.
+PrintoutFacts FactsOf(const Printout& p);
+
+// AddZone: zone meridian deg among zones (ascending, each once).
+void AddZone(std::vector<double>& zones, double deg);
+
 // NumberWord: the program's number text without the blank of its sign position.
 std::string NumberWord(double v, Precision precision = Precision::kDouble);
 
@@ -35,17 +57,17 @@ std::string SiteName(std::size_t index);
 // SiteLines: site s's description, "SITE 1: LAT 46  LONG 124  ELEV 0 FT  ZONE MERIDIAN 120 W
 // (DAYLIGHT TIME 105 W)", on one line or, when the zone part would pass the text width, two
 // (the zone on an indented second line).
-std::vector<std::string> SiteLines(const WindowFigures& w, std::size_t s);
+std::vector<std::string> SiteLines(const PrintoutFacts& f, std::size_t s);
 // ApsisName, ApsisText: "perihelion"; "JAN 2 1995 22:00".
 std::string ApsisName(Apsis kind);
 std::string ApsisText(const ApsisPass& a);
 
 // PrintoutTitle: the first line, the printout's name and its first and last date.
-std::string PrintoutTitle(const Printout& p);
+std::string PrintoutTitle(const PrintoutFacts& f);
 // PrintoutNotes: the paragraphs under the site lines (what the columns are, the match, the
 // centre and the apsides in the window), each one unbroken text.
-std::vector<std::string> PrintoutNotes(const Printout& p);
+std::vector<std::string> PrintoutNotes(const PrintoutFacts& f);
 // MatchSummary: the matched hours of the window with two sites or more; empty otherwise.
-std::string MatchSummary(const WindowFigures& w);
+std::string MatchSummary(const PrintoutFacts& f);
 
 }  // namespace heliovel

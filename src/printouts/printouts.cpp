@@ -1,12 +1,18 @@
 #include "printouts/printouts.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <optional>
 
 #include "printouts/csv_form.h"
+#include "printouts/ordered_work.h"
+#include "printouts/output_sink.h"
 #include "printouts/plot.h"
 #include "printouts/request.h"
 #include "printouts/text_form.h"
 #include "printouts/window.h"
+#include "printouts/window_source.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -107,12 +113,14 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   const std::string& command = args.at(0);
   PrintoutRequest request;
   Printout printout;
+  CivilDate first;
+  CivilDate last;
   try {
     request = ParsePrintoutRequest(args);
     if (request.help) return WriteOut(PrintoutUsage(command)) ? 0 : 1;
     if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
-    CivilDate first = request.from;
-    CivilDate last = request.to;
+    first = request.from;
+    last = request.to;
     if (request.around) {
       const std::optional<ApsisPass> centre = FindApsis(request.sites.front(), request.year, *request.around);
       if (!centre) {
@@ -128,15 +136,29 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       }
     }
     printout.kind = request.kind;
-    printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
   } catch (const RequestError& error) {
     Complain(command, error.message);
     return 2;
   }
 
+  LimitMemoryForThreads();
+  // Only the plot needs every pass at once; otherwise the rows are written as they are
+  // computed.
+  if (request.plotPath) printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
+  const WindowSource source = request.plotPath
+                                  ? WindowSource(printout.figures)
+                                  : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky);
+  std::optional<TextPrintout> text;
+  auto textForm = [&]() -> const TextPrintout& {
+    if (!text) text.emplace(source, printout.kind, printout.centre);
+    return *text;
+  };
+
   int status = 0;
-  const std::string text = request.format == OutputFormat::kCsv ? CsvForm(printout) : TextForm(printout);
-  if (!WriteOut(text)) {
+  OutputSink out(STDOUT_FILENO);
+  const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
+  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put) : WriteText(textForm(), put);
+  if (!written || !out.Flush()) {
     Complain(command, "standard output could not be written");
     status = 1;
   }
@@ -150,7 +172,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   if (request.printerTarget) {
     Printer printer(*request.printerTarget);
     try {
-      PrintPages(printer, printout, SystemDateText());
+      PrintPages(printer, textForm(), SystemDateText());
       printer.Close();
     } catch (const PrinterFailure& failure) {
       printer.CloseQuietly();

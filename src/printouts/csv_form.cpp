@@ -1,6 +1,7 @@
 #include "printouts/csv_form.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -41,9 +42,15 @@ char* Put(char* p, std::string_view text) {
   return p + text.size();
 }
 
+// NonFiniteWord: the words of the text form for a value that is not a number.
+std::string_view NonFiniteWord(double v) {
+  if (std::isnan(v)) return "NaN";
+  return v < 0 ? "-Inf" : "Inf";
+}
+
 // Number: v in the shortest text that reads back to it, then a comma.
 char* Number(char* p, double v) {
-  p = std::to_chars(p, p + kNumberRoom, v).ptr;
+  p = std::isfinite(v) ? std::to_chars(p, p + kNumberRoom, v).ptr : Put(p, NonFiniteWord(v));
   *p++ = ',';
   return p;
 }
@@ -231,6 +238,7 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
 }  // namespace
 
 std::string ShortestText(double v) {
+  if (!std::isfinite(v)) return std::string(NonFiniteWord(v));
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, result.ptr);

@@ -11,13 +11,14 @@ namespace heliovel {
 
 // WriteCsv: RFC 4180 text (CR LF line ends, a header row), one row per site and hour (scan)
 // or per site and day (overview), every number in the shortest form that reads back to the
-// same double, to put in order; false at the first put that fails.
+// same double (Inf, -Inf and NaN for values that are not numbers), to put in order; false at
+// the first put that fails.
 bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put);
 
 // CsvForm: the same for a printout held in memory.
 std::string CsvForm(const Printout& p);
 
-// ShortestText: the shortest decimal text that reads back to v exactly.
+// ShortestText: the shortest decimal text that reads back to v exactly; Inf, -Inf or NaN.
 std::string ShortestText(double v);
 // CsvField: text quoted as RFC 4180 asks when it holds a comma, a quote or a line end.
 std::string CsvField(std::string_view text);

@@ -111,13 +111,19 @@ std::string PrintoutUsage(const std::string& command) {
 
 int RunPrintoutCommand(const std::vector<std::string>& args) {
   const std::string& command = args.at(0);
+  // A printer or standard output that goes away is reported, not a death by signal.
+  IgnoreBrokenPipes();
   PrintoutRequest request;
   Printout printout;
   CivilDate first;
   CivilDate last;
   try {
     request = ParsePrintoutRequest(args);
-    if (request.help) return WriteOut(PrintoutUsage(command)) ? 0 : 1;
+    if (request.help) {
+      if (WriteOut(PrintoutUsage(command))) return 0;
+      Complain(command, "standard output could not be written");
+      return 1;
+    }
     if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
     first = request.from;
     last = request.to;

@@ -9,13 +9,14 @@
 #include "driver/options.h"
 #include "textio/break_check.h"
 #include "printouts/printouts.h"
+#include "printouts/request.h"
 #include "textio/console.h"
 
 int main(int argc, char** argv) {
   using namespace heliovel;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && IsPrintoutCommand(args[0])) return RunPrintoutCommand(args);
-  const CommandLine line = ParseCommandLine(args);
+  const CommandLine line = ParseCommandLine(args, PrintoutCommands());
   switch (line.action) {
     case CommandLine::Action::kHelp:
       std::fputs(UsageText().c_str(), stdout);

@@ -1,41 +1,64 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "textio/command_words.h"
 #include "textio/printer_target.h"
 
 namespace heliovel {
+namespace {
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+const std::vector<OptionWord> kOptions = {
+    {"-h,--help", false, false},
+    {"--version", false, false},
+    {"--printer", true, false},
+    {"--printer-timeout", true, false},
+};
+
+// The longest wait for a printer that --printer-timeout takes: a day.
+constexpr double kMostPrinterTimeoutSeconds = 86400;
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& commands) {
   CommandLine line;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
+  const CommandWords words = ReadCommandWords(kOptions, args);
+  auto refuse = [&line](std::string message) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = std::move(message);
+    return line;
+  };
+  for (const GivenOption& o : words.given) {
+    if (o.name == "--help") {
       line.action = CommandLine::Action::kHelp;
       return line;
     }
-    if (a == "--version") {
+    if (o.name == "--version") {
       line.action = CommandLine::Action::kVersion;
       return line;
     }
-    if (a == "--printer") {
-      if (i + 1 >= args.size()) {
-        line.action = CommandLine::Action::kUsageError;
-        line.error = "option '--printer' needs a value (a device or file path, or |COMMAND)";
-        return line;
+    if (o.name == "--printer") {
+      if (o.value.empty()) return refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
+      line.printerTarget = o.value;
+    } else {  // --printer-timeout
+      const std::optional<double> s = ReadDecimal(o.value);
+      if (!s || !(*s > 0 && *s <= kMostPrinterTimeoutSeconds)) {
+        return refuse("bad value '" + o.value + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
       }
-      line.printerTarget = args[++i];
-      continue;
+      line.printerTimeoutSeconds = *s;
     }
-    if (a.rfind("--printer=", 0) == 0) {
-      line.printerTarget = a.substr(10);
-      continue;
-    }
-    line.action = CommandLine::Action::kUsageError;
-    line.error = (a.size() > 1 && a[0] == '-') ? "unknown option '" + a + "'" : "unexpected argument '" + a + "'";
-    return line;
   }
-  return line;
+  if (words.fault == WordFault::kNone) return line;
+  if (words.fault == WordFault::kMissingValue && words.word == "--printer") {
+    return refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
+  }
+  if (words.fault == WordFault::kUnexpectedArgument &&
+      std::find(commands.begin(), commands.end(), words.word) != commands.end()) {
+    return refuse("unexpected argument '" + words.word + "': a command is the first word, as in 'heliovel " + words.word +
+                  " --help'");
+  }
+  return refuse(FaultText(words, kOptions, commands));
 }
 
 std::string ChoosePrinterTarget(const CommandLine& line) {
@@ -46,8 +69,8 @@ std::string ChoosePrinterTarget(const CommandLine& line) {
 }
 
 std::string UsageText() {
-  return "Usage: heliovel [--printer TARGET]\n"
-         "       heliovel scan|overview --site LAT,LON[,ELEV] ... (see heliovel scan --help)\n"
+  return "Usage: heliovel [--printer TARGET] [--printer-timeout SECONDS]\n"
+         "       heliovel scan|overview|now --site LAT,LON[,ELEV] ... (see their --help)\n"
          "       heliovel --help | --version\n"
          "\n"
          "Works through the days hour by hour for an observer's site and a starting date:\n"
@@ -55,12 +78,16 @@ std::string UsageText() {
          "twilights, the Moon's phase and age) and the Earth-Sun Doppler velocity, and on\n"
          "request adds a row to a printed table. It runs until the break key (Ctrl+C).\n"
          "'scan' (one row per hour) and 'overview' (one row per day) print the same figures\n"
-         "for one or several sites over a window of dates, as text, CSV or a plot.\n"
+         "for one or several sites over a window of dates, as text, CSV or a plot; 'now'\n"
+         "prints them for the hour that is running.\n"
          "\n"
          "Options:\n"
          "  --printer TARGET  where the hardcopy goes: a device or file path (created or\n"
          "                    truncated), or |COMMAND, a print spooler run without a shell\n"
          "                    that reads the pages on its standard input. Default: |lp\n"
+         "  --printer-timeout SECONDS  how long the printer may take no byte before the\n"
+         "                    run ends with \"Device timeout\" (above 0, at most 86400;\n"
+         "                    default 30)\n"
          "  --help            show this text and exit\n"
          "  --version         show the version and exit\n"
          "\n"

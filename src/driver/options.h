@@ -9,11 +9,15 @@ namespace heliovel {
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
-  std::optional<std::string> printerTarget;  // from --printer
-  std::string error;                          // for kUsageError
+  std::optional<std::string> printerTarget;      // from --printer
+  std::optional<double> printerTimeoutSeconds;   // from --printer-timeout: above 0, at most a day
+  std::string error;                             // for kUsageError: one line
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// ParseCommandLine: args are the program's words after its name; commands, the words that
+// name a command of their own (such as "scan"), are suggested for a misspelled argument.
+// The first of --help, --version or a wrong word on the line decides the action.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& commands = {});
 
 // The printer target: --printer, else HELIOVEL_PRINTER, else the system's spooler.
 std::string ChoosePrinterTarget(const CommandLine& line);

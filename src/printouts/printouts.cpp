@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "printouts/csv_form.h"
+#include "printouts/now.h"
 #include "printouts/ordered_work.h"
 #include "printouts/output_sink.h"
 #include "printouts/plot.h"
@@ -23,6 +25,12 @@ void Complain(const std::string& command, const std::string& message) {
   std::fprintf(stderr, "heliovel %s: %s\n", command.c_str(), message.c_str());
 }
 
+// Refused: a wrong command line, its one line and the hint where to look.
+void Refused(const std::string& command, const std::string& message) {
+  Complain(command, message);
+  std::fprintf(stderr, "Try 'heliovel %s --help' for more information.\n", command.c_str());
+}
+
 // Writes text to standard output; false when it could not be written.
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
@@ -30,9 +38,64 @@ bool WriteOut(const std::string& text) {
 
 }  // namespace
 
-bool IsPrintoutCommand(const std::string& word) { return word == "scan" || word == "overview"; }
+bool IsPrintoutCommand(const std::string& word) {
+  const std::vector<std::string>& names = PrintoutCommands();
+  return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+namespace {
+
+// The lines of options that more than one printout takes.
+const char* const kSiteHelp =
+    "  --site LAT,LON[,ELEV]  latitude north positive (above 0, at most 90),\n"
+    "                    longitude west positive (above 0, at most 360), elevation\n"
+    "                    in feet (default 0); repeat for more sites\n";
+const char* const kTrueSkyHelp =
+    "  --true-sky        also the true-sky figures beside the classic ones: in the\n"
+    "                    text and CSV, the topocentric and geocentric change of the\n"
+    "                    Earth-Sun range over the zone clock hour (km/h, positive\n"
+    "                    while it grows)";
+const char* const kMoonHelp =
+    "  --moon            also the real sky's Moon figures (the classic model has\n"
+    "                    none): the change over the hour of the site's and of the\n"
+    "                    Earth's centre's distance to the Moon, and of the Moon-Sun\n"
+    "                    distance (km/h, positive while it grows)";
+const char* const kFreqHelp =
+    "  --freq MHZ        also, for each velocity shown, the Doppler shift in Hz of a\n"
+    "                    signal of MHZ megahertz, f * v / c: negative while the\n"
+    "                    distance grows (MHZ above 0, at most 1e9)\n";
+const char* const kExitHelp =
+    "\n"
+    "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
+    "value.\n";
+
+// NowUsage: the text of `heliovel now --help`.
+std::string NowUsage() {
+  std::string text =
+      "Usage: heliovel now --site LAT,LON[,ELEV] [--site ...] [options]\n"
+      "\n"
+      "The figures of the hour that is running, from the system clock in UTC\n"
+      "(SOURCE_DATE_EPOCH, seconds since 1970, fixes the instant): for each site, the\n"
+      "row that a scan of that hour shows.\n"
+      "\n";
+  text += kSiteHelp;
+  text +=
+      "  --format text|csv text: 80 columns, a block of columns per site (default);\n"
+      "                    csv: RFC 4180, one row per site, numbers in the shortest\n"
+      "                    digits that read back to the same double\n";
+  text += kTrueSkyHelp + std::string("\n") + kMoonHelp + "\n" + kFreqHelp;
+  text +=
+      "  --watch           at a terminal, repaint in place when the hour changes,\n"
+      "                    until the break key (Ctrl+C)\n"
+      "  --help            show this text\n";
+  if (!TrueSkyAvailable()) text += "\nThis heliovel was built without ERFA: --true-sky is refused, and so is --moon.\n";
+  return text + kExitHelp;
+}
+
+}  // namespace
 
 std::string PrintoutUsage(const std::string& command) {
+  if (command == "now") return NowUsage();
   const bool scan = command == "scan";
   std::string text;
   if (scan) {
@@ -52,16 +115,16 @@ std::string PrintoutUsage(const std::string& command) {
         "Sun distance, declination and geocentric velocity at 00:00, and the day's\n"
         "lowest and highest Doppler velocity with their hours.\n";
   }
-  text +=
-      "\n"
-      "  --site LAT,LON[,ELEV]  latitude north positive (above 0, at most 90),\n"
-      "                    longitude west positive (above 0, at most 360), elevation\n"
-      "                    in feet (default 0); repeat for more sites\n";
+  text += "\n";
+  text += kSiteHelp;
   if (scan) {
     text +=
-        "  --around perihelion|aphelion  centre the window on that day of year Y as\n"
-        "                    this program's Sun model places it: the hour at which\n"
-        "                    site 1's geocentric velocity changes sign\n"
+        "  --around perihelion|aphelion  centre the window on that apsis of year Y\n"
+        "  --apsis real|classic  with --around, real (default where the true sky is\n"
+        "                    built): the minute at which the Earth's centre is nearest\n"
+        "                    to or farthest from the Sun, from the true sky; classic:\n"
+        "                    the day this program's Sun model places it, the hour at\n"
+        "                    which site 1's geocentric velocity changes sign\n"
         "  --year Y          the year of --around (1 to 9999)\n"
         "  --before N, --after N  days before and after that day (default 10 each)\n";
   }
@@ -70,15 +133,26 @@ std::string PrintoutUsage(const std::string& command) {
       "  --format text|csv text: 80 columns, a block of columns per site (default);\n"
       "                    csv: RFC 4180, one row per site and " + std::string(scan ? "hour" : "day") + ", numbers in\n"
       "                    the shortest digits that read back to the same double\n"
-      "  --match KMH       with two or more sites, mark the hours at which all Doppler\n"
-      "                    velocities lie within KMH km/h (default 10)\n"
-      "  --plot FILE.svg   also draw every site's Doppler velocity over the window\n"
-      "  --true-sky        also the true-sky figures beside the classic ones: in the\n"
-      "                    text and CSV, the topocentric and geocentric change of the\n"
-      "                    Earth-Sun range over the zone clock hour (km/h, positive\n"
-      "                    while it grows); in the plot, a dashed curve per site\n"
+      "  --clock utc|zone  how the rows of several sites are paired: utc (default),\n"
+      "                    the figures of the same UTC instant; zone, those of the\n"
+      "                    same hour of each site's own zone clock\n"
+      "  --match KMH       with two or more sites, mark the hours at which all\n"
+      "                    velocities of the --match-on kind lie within KMH km/h\n"
+      "                    (default 10)\n"
+      "  --match-on doppler|true-sky|moon  the velocities --match compares: the\n"
+      "                    classic Doppler velocity (default), the true-sky\n"
+      "                    topocentric change (needs --true-sky) or the topocentric\n"
+      "                    change of the Moon's distance (needs --moon)\n"
+      "  --plot FILE.svg   also draw every site's Doppler velocity over the window\n";
+  text += kTrueSkyHelp + std::string("; in the plot, a dashed curve per site\n");
+  text += kMoonHelp + std::string("; in the\n                    plot, a curve per site\n");
+  text += kFreqHelp;
+  text +=
       "  --printer TARGET  also send the text form to the printer, in pages: a device\n"
       "                    or file path, or |COMMAND (a spooler, run without a shell)\n"
+      "  --printer-timeout SECONDS  with --printer, how long the printer may take no\n"
+      "                    byte before the printout ends with \"Device timeout\"\n"
+      "                    (above 0, at most 86400; default 30)\n"
       "  --help            show this text\n"
       "\n"
       "Every classic value comes from the interactive program's own hour pass for\n"
@@ -99,14 +173,14 @@ std::string PrintoutUsage(const std::string& command) {
     text +=
         "A day's true-sky figures mirror its classic ones: the geocentric change over\n"
         "00:00 to 01:00, and the day's lowest and highest topocentric change over an\n"
-        "hour, each with the hour it begins at.\n";
+        "hour, each with the hour it begins at. Its Moon figures are chosen alike.\n";
   }
-  if (!TrueSkyAvailable()) text += "This heliovel was built without ERFA: --true-sky is refused.\n";
-  text +=
-      "\n"
-      "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
-      "value.\n";
-  return text;
+  if (!TrueSkyAvailable()) {
+    text += scan ? "This heliovel was built without ERFA: --true-sky is refused, and so are\n"
+                   "--moon and --apsis real; --around centres on the classic apsis.\n"
+                 : "This heliovel was built without ERFA: --true-sky is refused, and so is --moon.\n";
+  }
+  return text + kExitHelp;
 }
 
 int RunPrintoutCommand(const std::vector<std::string>& args) {
@@ -124,6 +198,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       Complain(command, "standard output could not be written");
       return 1;
     }
+    if (request.kind == PrintoutKind::kNow) return RunNow(request);
     if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
     first = request.from;
     last = request.to;
@@ -143,7 +218,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     }
     printout.kind = request.kind;
   } catch (const RequestError& error) {
-    Complain(command, error.message);
+    Refused(command, error.message);
     return 2;
   }
 

@@ -1,25 +1,17 @@
 #include "printouts/request.h"
 
 #include <charconv>
-#include <cmath>
+#include <iterator>
 #include <set>
+#include <string_view>
+
+#include "textio/command_words.h"
 
 namespace heliovel {
 namespace {
 
 // Refuse: ends the reading of the command line with message.
 [[noreturn]] void Refuse(std::string message) { throw RequestError{std::move(message)}; }
-
-// A decimal number as a script writes it (an optional sign, digits, a point, an exponent),
-// read without the locale; nothing for anything else, infinities and NaN included.
-std::optional<double> ReadNumber(std::string_view text) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty() || text[0] == '+') return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
 
 // ReadWholeNumber: decimal digits with an optional minus sign, nothing else.
 std::optional<long long> ReadWholeNumber(std::string_view text) {
@@ -35,6 +27,84 @@ CivilDate ReadDate(const std::string& option, const std::string& text) {
   const std::optional<CivilDate> d = ParseIsoDate(text);
   if (!d) Refuse("bad date '" + text + "' for " + option + ": a calendar date YYYY-MM-DD (years 0001 to 9999) is needed");
   return *d;
+}
+
+// The options and the commands that take them.
+enum : unsigned { kScan = 1, kOverview = 2, kNow = 4, kWindow = kScan | kOverview, kEvery = kScan | kOverview | kNow };
+struct CommandOption {
+  OptionWord word;
+  unsigned commands;
+};
+const CommandOption kOptions[] = {
+    {{"-h,--help", false, false}, kEvery},
+    {{"--site", true, true}, kEvery},
+    {{"--around", true, false}, kScan},
+    {{"--year", true, false}, kScan},
+    {{"--before", true, false}, kScan},
+    {{"--after", true, false}, kScan},
+    {{"--apsis", true, false}, kScan},
+    {{"--from", true, false}, kWindow},
+    {{"--to", true, false}, kWindow},
+    {{"--format", true, false}, kEvery},
+    {{"--clock", true, false}, kWindow},
+    {{"--match", true, false}, kWindow},
+    {{"--match-on", true, false}, kWindow},
+    {{"--plot", true, false}, kWindow},
+    {{"--printer", true, false}, kWindow},
+    {{"--printer-timeout", true, false}, kWindow},
+    {{"--true-sky", false, false}, kEvery},
+    {{"--moon", false, false}, kEvery},
+    {{"--freq", true, false}, kEvery},
+    {{"--watch", false, false}, kNow},
+};
+const char* const kCommandNames[] = {"scan", "overview", "now"};
+
+unsigned CommandBit(PrintoutKind kind) {
+  return kind == PrintoutKind::kScan ? kScan : kind == PrintoutKind::kOverview ? kOverview : kNow;
+}
+
+std::vector<OptionWord> OptionsOf(unsigned command) {
+  std::vector<OptionWord> words;
+  for (const CommandOption& o : kOptions) {
+    if ((o.commands & command) != 0) words.push_back(o.word);
+  }
+  return words;
+}
+
+// WordRefusal: the one line for a word the command does not take; an option of another
+// printout says which.
+std::string WordRefusal(const CommandWords& words, const std::vector<OptionWord>& options) {
+  if (words.fault == WordFault::kUnknownOption) {
+    for (const CommandOption& o : kOptions) {
+      if (LongNames({o.word}).front() != words.word) continue;
+      std::string owners;
+      for (unsigned i = 0; i < 3; ++i) {
+        if ((o.commands & (1u << i)) == 0) continue;
+        owners += (owners.empty() ? "'heliovel " : " and 'heliovel ") + std::string(kCommandNames[i]) + "'";
+      }
+      return "option '" + words.word + "' belongs to " + owners;
+    }
+  }
+  return FaultText(words, options);
+}
+
+// ReadChoice: which of names text is, or the refusal "bad value 'x' for OPTION: a or b is needed".
+std::size_t ReadChoice(const std::string& option, const std::string& text, const std::vector<const char*>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (text == names[i]) return i;
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  }
+  Refuse("bad value '" + text + "' for " + option + ": " + list + " is needed");
+}
+
+// NeedsTrueSky: refuses option in a program built without ERFA.
+void NeedsTrueSky(const std::string& option, const char* figures) {
+  if (!TrueSkyAvailable()) {
+    Refuse("option '" + option + "' is not available: this heliovel was built without ERFA, which computes " + figures);
+  }
 }
 
 }  // namespace
@@ -54,7 +124,7 @@ ObserverSite ParseSite(const std::string& text) {
   const char* names[3] = {"latitude", "longitude", "elevation"};
   double v[3] = {0, 0, 0};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::optional<double> n = ReadNumber(parts[i]);
+    const std::optional<double> n = ReadDecimal(parts[i]);
     if (!n) Refuse("bad " + std::string(names[i]) + " '" + parts[i] + "' in --site " + text + ": not a number");
     v[i] = *n;
   }
@@ -72,106 +142,125 @@ ObserverSite ParseSite(const std::string& text) {
   return site;
 }
 
-PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
-  PrintoutRequest r;
-  r.kind = args.at(0) == "overview" ? PrintoutKind::kOverview : PrintoutKind::kScan;
-  const bool scan = r.kind == PrintoutKind::kScan;
-  std::set<std::string> seen;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (name == "--help" || name == "-h") {
-      r.help = true;
-      return r;
+const std::vector<std::string>& PrintoutCommands() {
+  static const std::vector<std::string> names(std::begin(kCommandNames), std::end(kCommandNames));
+  return names;
+}
+
+namespace {
+
+// ReadOption: one use of an option into r.
+void ReadOption(PrintoutRequest& r, const GivenOption& o) {
+  const std::string& name = o.name;
+  const std::string& v = o.value;
+  if (name == "--site") {
+    r.sites.push_back(ParseSite(v));
+  } else if (name == "--from") {
+    r.from = ReadDate(name, v);
+  } else if (name == "--to") {
+    r.to = ReadDate(name, v);
+  } else if (name == "--format") {
+    if (v != "text" && v != "csv") Refuse("bad format '" + v + "' for --format: text or csv is needed");
+    r.format = v == "csv" ? OutputFormat::kCsv : OutputFormat::kText;
+  } else if (name == "--clock") {
+    r.clock = ReadChoice(name, v, {"utc", "zone"}) == 0 ? RowClock::kUtc : RowClock::kZone;
+  } else if (name == "--match") {
+    const std::optional<double> n = ReadDecimal(v);
+    if (!n || *n < 0) Refuse("bad value '" + v + "' for --match: a number of km/h, 0 or more, is needed");
+    r.matchKmh = *n;
+  } else if (name == "--match-on") {
+    const MatchKind kinds[] = {MatchKind::kDoppler, MatchKind::kTrueSky, MatchKind::kMoon};
+    r.matchOn = kinds[ReadChoice(name, v, {"doppler", "true-sky", "moon"})];
+  } else if (name == "--plot") {
+    if (v.size() < 5 || v.compare(v.size() - 4, 4, ".svg") != 0) {
+      Refuse("bad file '" + v + "' for --plot: the plot is SVG, a name ending in .svg is needed");
     }
-    if (name.rfind("--", 0) != 0) Refuse("unexpected argument '" + name + "'");
-    if (const std::size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
+    r.plotPath = v;
+  } else if (name == "--printer") {
+    if (v.empty()) Refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
+    r.printerTarget = v;
+  } else if (name == "--printer-timeout") {
+    const std::optional<double> n = ReadDecimal(v);
+    if (!n || !(*n > 0 && *n <= 86400)) {
+      Refuse("bad value '" + v + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
     }
-    static const std::set<std::string> kScanOnly = {"--around", "--year", "--before", "--after"};
-    static const std::set<std::string> kKnown = {"--site",  "--from",   "--to",      "--format", "--match",
-                                                 "--plot",  "--printer", "--around", "--year",   "--before",
-                                                 "--after"};
-    if (name == "--true-sky") {
-      if (value) Refuse("option '--true-sky' takes no value");
-      if (!seen.insert(name).second) Refuse("option '--true-sky' is given twice");
-      if (!TrueSkyAvailable()) {
-        Refuse("option '--true-sky' is not available: this heliovel was built without ERFA, which computes the true sky");
-      }
-      r.trueSky = true;
-      continue;
-    }
-    if (kKnown.count(name) == 0) Refuse("unknown option '" + name + "'");
-    if (!scan && kScanOnly.count(name) != 0) Refuse("option '" + name + "' belongs to 'heliovel scan'");
-    if (!value) {
-      if (i + 1 >= args.size()) Refuse("option '" + name + "' needs a value");
-      value = args[++i];
-    }
-    if (name != "--site" && !seen.insert(name).second) Refuse("option '" + name + "' is given twice");
-    const std::string& v = *value;
-    if (name == "--site") {
-      r.sites.push_back(ParseSite(v));
-    } else if (name == "--from") {
-      r.from = ReadDate(name, v);
-    } else if (name == "--to") {
-      r.to = ReadDate(name, v);
-    } else if (name == "--format") {
-      if (v == "text") {
-        r.format = OutputFormat::kText;
-      } else if (v == "csv") {
-        r.format = OutputFormat::kCsv;
-      } else {
-        Refuse("bad format '" + v + "' for --format: text or csv is needed");
-      }
-    } else if (name == "--match") {
-      const std::optional<double> n = ReadNumber(v);
-      if (!n || *n < 0) Refuse("bad value '" + v + "' for --match: a number of km/h, 0 or more, is needed");
-      r.matchKmh = *n;
-    } else if (name == "--plot") {
-      if (v.size() < 5 || v.compare(v.size() - 4, 4, ".svg") != 0) {
-        Refuse("bad file '" + v + "' for --plot: the plot is SVG, a name ending in .svg is needed");
-      }
-      r.plotPath = v;
-    } else if (name == "--printer") {
-      if (v.empty()) Refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
-      r.printerTarget = v;
-    } else if (name == "--around") {
-      if (v == "perihelion") {
-        r.around = Apsis::kPerihelion;
-      } else if (v == "aphelion") {
-        r.around = Apsis::kAphelion;
-      } else {
-        Refuse("bad value '" + v + "' for --around: perihelion or aphelion is needed");
-      }
-    } else if (name == "--year") {
-      const std::optional<long long> n = ReadWholeNumber(v);
-      if (!n || *n < 1 || *n > 9999) Refuse("bad year '" + v + "' for --year: a whole number from 1 to 9999 is needed");
-      r.year = static_cast<int>(*n);
-    } else {  // --before, --after
-      const std::optional<long long> n = ReadWholeNumber(v);
-      if (!n || *n < 0 || *n > 3652425) Refuse("bad value '" + v + "' for " + name + ": a whole number of days, 0 or more, is needed");
-      (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
-    }
+    r.printerTimeoutSeconds = *n;
+  } else if (name == "--true-sky") {
+    NeedsTrueSky(name, "the true sky");
+    r.trueSky = true;
+  } else if (name == "--moon") {
+    NeedsTrueSky(name, "the real sky's Moon figures");
+    r.moon = true;
+  } else if (name == "--freq") {
+    // Up to a petahertz: far beyond radio, and its shifts in Hz stay finite.
+    const std::optional<double> n = ReadDecimal(v);
+    if (!n || !(*n > 0 && *n <= 1e9)) Refuse("bad frequency '" + v + "' for --freq: a number of MHz above 0, at most 1e9, is needed");
+    r.freqMhz = *n;
+  } else if (name == "--watch") {
+    r.watch = true;
+  } else if (name == "--around") {
+    r.around = ReadChoice(name, v, {"perihelion", "aphelion"}) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
+  } else if (name == "--apsis") {
+    r.apsis = ReadChoice(name, v, {"real", "classic"}) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
+    if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
+  } else if (name == "--year") {
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 1 || *n > 9999) Refuse("bad year '" + v + "' for --year: a whole number from 1 to 9999 is needed");
+    r.year = static_cast<int>(*n);
+  } else {  // --before, --after
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 0 || *n > 3652425) Refuse("bad value '" + v + "' for " + name + ": a whole number of days, 0 or more, is needed");
+    (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
   }
+}
+
+// CheckCombination: the options given (seen) fit together for r's command.
+void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& seen) {
   if (r.sites.empty()) Refuse("no site: give at least one --site LAT,LON[,ELEV]");
+  if (r.matchOn == MatchKind::kTrueSky && !r.trueSky) Refuse("option '--match-on true-sky' needs --true-sky");
+  if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
+  if (seen.count("--printer-timeout") != 0 && !r.printerTarget) Refuse("option '--printer-timeout' needs --printer");
+  if (r.kind == PrintoutKind::kNow) return;
   const bool byDates = seen.count("--from") != 0 || seen.count("--to") != 0;
   if (r.around) {
     if (byDates) Refuse("give either --around with --year, or --from with --to, not both");
     if (seen.count("--year") == 0) Refuse("option '--around' needs --year");
-    return r;
+    return;
   }
-  if (seen.count("--year") != 0) Refuse("option '--year' needs --around");
-  if (seen.count("--before") != 0 || seen.count("--after") != 0) {
-    Refuse("option '" + std::string(seen.count("--before") != 0 ? "--before" : "--after") + "' needs --around");
+  for (const char* option : {"--year", "--before", "--after", "--apsis"}) {
+    if (seen.count(option) != 0) Refuse("option '" + std::string(option) + "' needs --around");
   }
   if (seen.count("--from") == 0 || seen.count("--to") == 0) {
-    Refuse(scan ? "no window: give --around perihelion|aphelion --year Y, or --from and --to"
-                : "no window: give --from and --to");
+    Refuse(r.kind == PrintoutKind::kScan ? "no window: give --around perihelion|aphelion --year Y, or --from and --to"
+                                         : "no window: give --from and --to");
   }
   if (r.to < r.from) {
     Refuse("empty window: --to " + IsoDateText(r.to) + " is before --from " + IsoDateText(r.from));
   }
+}
+
+}  // namespace
+
+PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
+  PrintoutRequest r;
+  const std::string& command = args.at(0);
+  r.kind = command == "overview" ? PrintoutKind::kOverview : command == "now" ? PrintoutKind::kNow : PrintoutKind::kScan;
+  // The real apsis where the true sky is built; without it, the classic one, as the help says.
+  r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
+  const std::vector<OptionWord> options = OptionsOf(CommandBit(r.kind));
+  const CommandWords words = ReadCommandWords(options, std::vector<std::string>(args.begin() + 1, args.end()));
+  // Each value is checked as it comes, so that the first wrong thing on the line is named.
+  std::set<std::string> seen;
+  for (const GivenOption& o : words.given) {
+    if (o.name == "--help") {
+      r.help = true;
+      return r;
+    }
+    seen.insert(o.name);
+    ReadOption(r, o);
+  }
+  if (words.fault != WordFault::kNone) Refuse(WordRefusal(words, options));
+  CheckCombination(r, seen);
   return r;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the two printouts, read into a request; every wrong value is refused
+// The command line of the printouts, read into a request; every wrong value is refused
 // with a one-line message rather than replaced by a default.
 #include <optional>
 #include <string>
@@ -11,8 +11,18 @@
 
 namespace heliovel {
 
-enum class PrintoutKind { kScan, kOverview };
+// kNow: the figures of the hour that is running (`heliovel now`).
+enum class PrintoutKind { kScan, kOverview, kNow };
 enum class OutputFormat { kText, kCsv };
+// How the rows of several sites are paired: at the same UTC instant, or at the same hour of
+// each site's own zone clock.
+enum class RowClock { kUtc, kZone };
+// Where --around centres the window: the real apsis from the true sky, or the hour this
+// program's own Sun model gives.
+enum class ApsisModel { kReal, kClassic };
+// The velocities that MATCH compares: the classic Doppler velocity, the true-sky topocentric
+// change of the Earth-Sun range, or the topocentric change of the Moon's distance.
+enum class MatchKind { kDoppler, kTrueSky, kMoon };
 
 struct PrintoutRequest {
   PrintoutKind kind = PrintoutKind::kScan;
@@ -23,14 +33,22 @@ struct PrintoutRequest {
   int year = 0;
   long long daysBefore = 10;
   long long daysAfter = 10;
+  // --apsis, only with --around: kReal by default, kClassic in a program built without ERFA
+  ApsisModel apsis = ApsisModel::kReal;
   // ... or a window from one date to another (both inclusive).
   CivilDate from;
   CivilDate to;
   OutputFormat format = OutputFormat::kText;
+  RowClock clock = RowClock::kUtc;          // --clock (scan, overview)
   double matchKmh = 10;
+  MatchKind matchOn = MatchKind::kDoppler;  // --match-on; kTrueSky only with trueSky, kMoon with moon
   std::optional<std::string> plotPath;
   std::optional<std::string> printerTarget;
+  std::optional<double> printerTimeoutSeconds;  // --printer-timeout, only with --printer: above 0, at most 86400
   bool trueSky = false;  // also the true-sky range changes beside the classic figures
+  bool moon = false;     // also the real sky's Moon figures (built with ERFA only)
+  std::optional<double> freqMhz;  // --freq: also each velocity's shift in Hz of a signal of this frequency (MHz)
+  bool watch = false;    // --watch (now): repaint when the hour changes
 };
 
 // The reason a command line is refused, as one line without the program's name.
@@ -38,13 +56,17 @@ struct RequestError {
   std::string message;
 };
 
-// ParsePrintoutRequest: args[0] is "scan" or "overview", the rest its options. Throws
+// PrintoutCommands: the words that name a printout ("scan", "overview", "now").
+const std::vector<std::string>& PrintoutCommands();
+
+// ParsePrintoutRequest: args[0] is one of PrintoutCommands, the rest its options. Throws
 // RequestError for an unknown option, a missing or wrong value, or a wrong combination, and
-// for --true-sky in a program built without ERFA.
+// for --true-sky, --moon or --apsis real in a program built without ERFA.
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args);
 
-// ParseSite: "LAT,LON[,ELEV]": latitude above 0 up to 90 (north positive), longitude above
-// 0 up to 360 (west positive), elevation in feet (default 0). Throws RequestError.
+// ParseSite: the value of one --site, "LAT,LON[,ELEV]": latitude above 0 up to 90 (north
+// positive), longitude above 0 up to 360 (west positive), elevation in feet (default 0).
+// Every --site is read by this one call. Throws RequestError.
 ObserverSite ParseSite(const std::string& text);
 
 // The last date a window may show: the calendar reckoning is kept to four-digit years.

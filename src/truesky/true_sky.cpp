@@ -4,127 +4,48 @@
 #include <erfam.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <limits>
 
 namespace heliovel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kMetresPerFoot = 0.3048;  // the international foot
 constexpr double kKmPerAu = ERFA_DAU / 1000;
-constexpr double kDaysPerHour = 1.0 / 24;
-
-// Polynomial c0 + c1 t + c2 t^2 + ... by Horner's rule.
-double Polynomial(double t, std::initializer_list<double> coefficients) {
-  double sum = 0;
-  for (auto c = coefficients.end(); c != coefficients.begin();) {
-    --c;
-    sum = sum * t + *c;
-  }
-  return sum;
-}
-
-// The long-term parabola of Delta T (seconds), u in centuries from 1820.
-double LongTermDeltaT(double y) {
-  const double u = (y - 1820) / 100;
-  return -20 + 32 * u * u;
-}
 
 // Length of a 3-vector, in its own unit.
 double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 }  // namespace
 
-double DeltaTSeconds(double y) {
-  if (!std::isfinite(y)) return kNaN;
-  if (y < -500) return LongTermDeltaT(y);
-  if (y < 500) {
-    return Polynomial(y / 100, {10583.6, -1014.41, 33.78311, -5.952053, -0.1798452, 0.022174192, 0.0090316521});
-  }
-  if (y < 1600) {
-    return Polynomial((y - 1000) / 100,
-                      {1574.2, -556.01, 71.23472, 0.319781, -0.8503463, -0.005050998, 0.0083572073});
-  }
-  if (y < 1700) return Polynomial(y - 1600, {120, -0.9808, -0.01532, 1.0 / 7129});
-  if (y < 1800) return Polynomial(y - 1700, {8.83, 0.1603, -0.0059285, 0.00013336, -1.0 / 1174000});
-  if (y < 1860) {
-    return Polynomial(y - 1800, {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436, 0.0000121272,
-                                 -0.0000001699, 0.000000000875});
-  }
-  if (y < 1900) return Polynomial(y - 1860, {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174});
-  if (y < 1920) return Polynomial(y - 1900, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197});
-  if (y < 1941) return Polynomial(y - 1920, {21.20, 0.84493, -0.076100, 0.0020936});
-  if (y < 1961) return Polynomial(y - 1950, {29.07, 0.407, -1.0 / 233, 1.0 / 2547});
-  if (y < 1986) return Polynomial(y - 1975, {45.45, 1.067, -1.0 / 260, -1.0 / 718});
-  if (y < 2005) {
-    return Polynomial(y - 2000, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599});
-  }
-  if (y < 2050) return Polynomial(y - 2000, {62.92, 0.32217, 0.005589});
-  if (y < 2150) return LongTermDeltaT(y) - 0.5628 * (2150 - y);
-  return LongTermDeltaT(y);
-}
-
-double ZoneClockToUtcJd(int year, int month, double day, double zoneHour, double zoneMeridianDegWest) {
-  double djm0 = 0;
-  double djm = 0;
-  // The first of the month, then the days counted on from it: eraCal2jd checks the day
-  // against the month, and a day past the month's end is a date the program uses.
-  if (eraCal2jd(year, month, 1, &djm0, &djm) != 0) return kNaN;
-  const double utcHour = zoneHour + zoneMeridianDegWest / 15;
-  return djm0 + djm + (day - 1) + utcHour / 24;
-}
-
-TrueSkyTimes TrueSkyTimesOfUtc(double utcJd1, double utcJd2) {
-  TrueSkyTimes t{};
-  t.ut1Jd1 = utcJd1;
-  t.ut1Jd2 = utcJd2;
-  // Delta T is evaluated at the decimal year of UT1, Julian years from J2000.0.
-  const double decimalYear = 2000 + ((utcJd1 - ERFA_DJ00) + utcJd2) / ERFA_DJY;
-  t.ttJd1 = t.ut1Jd1;
-  t.ttJd2 = t.ut1Jd2 + DeltaTSeconds(decimalYear) / ERFA_DAYSEC;
-  // At the geocentre (u = v = 0) the time-of-day terms of eraDtdb vanish, so ut is 0.
-  t.tdbJd1 = t.ttJd1;
-  t.tdbJd2 = t.ttJd2 + eraDtdb(t.ttJd1, t.ttJd2, 0.0, 0.0, 0.0, 0.0) / ERFA_DAYSEC;
-  return t;
-}
-
-TrueSkyVectorKm TrueSkyObserverKm(const TrueSkySite& site, const TrueSkyTimes& times) {
-  const double eastLongitude = -site.longitudeDegWest * ERFA_DD2R;
-  const double latitude = site.latitudeDeg * ERFA_DD2R;
-  const double heightMetres = site.elevationFeet * kMetresPerFoot;
-  double terrestrial[3];
-  if (eraGd2gc(ERFA_WGS84, eastLongitude, latitude, heightMetres, terrestrial) != 0) {
-    return {kNaN, kNaN, kNaN};
-  }
-  double celestialToTerrestrial[3][3];
-  eraC2t06a(times.ttJd1, times.ttJd2, times.ut1Jd1, times.ut1Jd2, 0.0, 0.0, celestialToTerrestrial);
-  double celestial[3];
-  eraTrxp(celestialToTerrestrial, terrestrial, celestial);
-  return {celestial[0] / 1000, celestial[1] / 1000, celestial[2] / 1000};
-}
-
-TrueSkyDistances TrueSkyDistancesAt(const TrueSkySite& site, double utcJd1, double utcJd2) {
-  const TrueSkyTimes times = TrueSkyTimesOfUtc(utcJd1, utcJd2);
-  double heliocentric[2][3];
-  double barycentric[2][3];
-  // Status 1 only warns of a date outside 1900-2100, where the series still holds well.
-  eraEpv00(times.tdbJd1, times.tdbJd2, heliocentric, barycentric);
-  const TrueSkyVectorKm observer = TrueSkyObserverKm(site, times);
+TrueSkyDistances TrueSkyDistancesAt(const TrueSkySite& site, const TrueSkyInstant& instant) {
+  const TrueSkyVectorKm observer = TrueSkyObserverKm(site, instant);
   const double observerKm[3] = {observer.x, observer.y, observer.z};
-  double sunFromCentre[3];
+  const double sunFromCentre[3] = {instant.sunKm.x, instant.sunKm.y, instant.sunKm.z};
   double sunFromObserver[3];
-  for (int i = 0; i < 3; ++i) {
-    sunFromCentre[i] = -heliocentric[0][i] * kKmPerAu;
-    sunFromObserver[i] = sunFromCentre[i] - observerKm[i];
-  }
+  for (int i = 0; i < 3; ++i) sunFromObserver[i] = sunFromCentre[i] - observerKm[i];
   return {Norm(sunFromObserver), Norm(sunFromCentre)};
 }
 
-TrueSkyChange TrueSkyHourChange(const TrueSkySite& site, double utcJd1, double utcJd2) {
-  const TrueSkyDistances now = TrueSkyDistancesAt(site, utcJd1, utcJd2);
-  const TrueSkyDistances later = TrueSkyDistancesAt(site, utcJd1, utcJd2 + kDaysPerHour);
+TrueSkyDistances TrueSkyDistancesAt(const TrueSkySite& site, double utcJd1, double utcJd2) {
+  return TrueSkyDistancesAt(site, TrueSkyInstantAt(utcJd1, utcJd2));
+}
+
+TrueSkyChange TrueSkyHourChange(const TrueSkySite& site, const TrueSkyHour& hour) {
+  const TrueSkyDistances now = TrueSkyDistancesAt(site, hour.start);
+  const TrueSkyDistances later = TrueSkyDistancesAt(site, hour.end);
   return {later.topocentricKm - now.topocentricKm, later.geocentricKm - now.geocentricKm};
+}
+
+TrueSkyChange TrueSkyHourChange(const TrueSkySite& site, double utcJd1, double utcJd2) {
+  return TrueSkyHourChange(site, TrueSkyHourAt(utcJd1, utcJd2));
+}
+
+double TrueSkySunGeocentricKm(double utcJd1, double utcJd2) {
+  const TrueSkyTimes times = TrueSkyTimesOfUtc(utcJd1, utcJd2);
+  double heliocentric[2][3];
+  double barycentric[2][3];
+  eraEpv00(times.tdbJd1, times.tdbJd2, heliocentric, barycentric);
+  const double sunFromCentre[3] = {-heliocentric[0][0] * kKmPerAu, -heliocentric[0][1] * kKmPerAu,
+                                   -heliocentric[0][2] * kKmPerAu};
+  return Norm(sunFromCentre);
 }
 
 }  // namespace heliovel

@@ -1,7 +1,7 @@
 """The command line: --help, --version, and the usage errors (status 2, nothing on stdout)."""
 import unittest
 
-import e2e_common as e
+import harness as e
 
 
 class CommandLine(unittest.TestCase):
@@ -29,6 +29,10 @@ class CommandLine(unittest.TestCase):
             (["stray"], "stray"),
             (["--printer"], "--printer"),
             (["--printer", "out.prn", "extra"], "extra"),
+            (["--printer-timeout", "0"], "'0' for --printer-timeout"),
+            (["--printer=a", "--printer=b"], "'--printer' is given twice"),
+            (["scna"], "unexpected argument 'scna'; did you mean 'scan'?"),
+            (["--versoin"], "did you mean '--version'?"),
         ]
         for args, named in cases:
             with self.subTest(" ".join(args)):

@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import unittest
 
-import e2e_common as e
+import harness as e
 
 
 class Signals(e.HardcopyRunCase):

@@ -2,7 +2,7 @@
 end-of-input rule, never a crash or a hang."""
 import unittest
 
-import e2e_common as e
+import harness as e
 
 START = b"\n\nN\n"  # the two start-up pages and no hardcopy
 SITE_PROMPT = b" 46  LATITUDE (DEFAULT PORTLAND OREGON) ? \n"

@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-import e2e_common as e
+import harness as e
 
 
 class FailingTargets(unittest.TestCase):

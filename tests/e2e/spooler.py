@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-import e2e_common as e
+import harness as e
 
 SKIPPED = 77
 QUEUE = "heliovel-test"

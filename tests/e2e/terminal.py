@@ -9,7 +9,7 @@ import tempfile
 import termios
 import unittest
 
-import e2e_common as e
+import harness as e
 
 ENTER = b"\r"
 CTRL_C = b"\x03"

@@ -5,7 +5,7 @@ import os
 import tempfile
 import unittest
 
-import e2e_common as e
+import harness as e
 
 
 class ScreenTranscript(unittest.TestCase):

@@ -11,16 +11,18 @@ screen goes to /dev/null, the hardcopy (answer Y) into a file. The same is run f
 1995 alone, and the two peak resident set sizes must agree within MEMORY_SLACK_KB (each
 measured by PEAK_RSS, the heliovel_peak_rss helper, which runs the program as its child).
 """
-import calendar
+import datetime
 import os
 import subprocess
 import sys
 import tempfile
 import time
 
+import harness
+from harness import MONTHS
+
 MEMORY_SLACK_KB = 256
 ROWS_PER_PAGE = 48
-MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
 HEADER = [
     b"HELIOVEL   Computes Earth/Sun Doppler Velocity for Synodic Wave Analysis",
     b"Program Run Date: ",  # then the run date and a credit
@@ -35,21 +37,11 @@ HEADER = [
 def answers_and_days(months):
     """The answer lines for `months` calendar months from January 1995, and the (day,
     month, year) of every day run they make, in order."""
-    lines = ["", "", "Y", "", "", "", "1", "1", "1995"]  # pauses, hardcopy, site, first date
-    days = []
-    month, year = 1, 1995
-    for i in range(months):
-        length = calendar.monthrange(year, month)[1]
-        days.extend((d, month, year) for d in range(1, length + 1))
-        # Days 28 to the month's last prompt and are confirmed as they stand.
-        for d in range(28, length + 1):
-            lines += [str(d), str(month), str(year)]
-        if i == months - 1:
-            break  # the end of input at the next prompt ends the run
-        month += 1
-        if month > 12:
-            month, year = 1, year + 1
-        lines += ["1", str(month), str(year)]
+    first = datetime.date(1995, 1, 1)
+    year, month = 1995 + months // 12, 1 + months % 12  # the month after the last
+    last = datetime.date(year, month, 1) - datetime.timedelta(days=1)
+    lines = ["", "", "Y", "", "", ""] + harness.date_answers(first, last)  # pauses, hardcopy, site
+    days = [(d.day, d.month, d.year) for d in (first + datetime.timedelta(days=n) for n in range((last - first).days + 1))]
     return "\n".join(lines) + "\n", days
 
 
@@ -63,7 +55,7 @@ def run(binary, peak_rss, months, workdir):
     rss_file = os.path.join(workdir, "rss-%d" % months)
     with open(answers, "w") as f:
         f.write(text)
-    env = dict(os.environ, SOURCE_DATE_EPOCH="1797940800")
+    env = harness.clean_env()
     start = time.monotonic()
     with open(answers, "rb") as stdin, open(os.devnull, "wb") as stdout:
         status = subprocess.call([peak_rss, rss_file, binary, "--printer", printer],

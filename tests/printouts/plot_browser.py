@@ -5,30 +5,25 @@ highest and lowest hour in the pixel columns the data give, the matched hours sh
 the perihelion marked; with --true-sky, the site's dashed true-sky curve beside its solid
 classic one.
 
-  plot_browser.py HELIOVEL CHROMIUM
+  plot_browser.py HELIOVEL CHROMIUM true-sky|no-true-sky
 """
 import csv
 import io
 import math
 import os
-import re
 import struct
 import subprocess
 import sys
 import tempfile
 import zlib
 
+import harness
+from harness import check
+
 WIDTH, HEIGHT = 1000, 600  # the plot's size in pixels
 SITE_COLOURS = [(31, 119, 180), (255, 127, 14)]
 MATCH_SHADE = (255, 226, 140)
 APSIS_COLOUR = (90, 90, 90)
-FAILURES = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL: " + message)
 
 
 def read_png(path):
@@ -191,16 +186,9 @@ def two_sites(heliovel, chromium, tmp):
 
 
 def svg_curves(path):
-    """The curves of the SVG (2-pixel strokes with round caps, the legend has butt caps):
-    (dashed, [(x, y)]) of each path, in pixels."""
+    """The curves of the SVG file: (dashed, [(x, y)]) of each path, in pixels."""
     with open(path) as f:
-        svg = f.read()
-    curves = []
-    for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
-        if "stroke-width:2;" in style and "stroke-linecap:round;" in style:
-            numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?", d)]
-            curves.append(("stroke-dasharray" in style, list(zip(numbers[0::2], numbers[1::2]))))
-    return curves
+        return [(dashed, points) for _, dashed, points in harness.svg_curves(f.read())]
 
 
 def shown_share(pixels, points, other, colour):
@@ -247,21 +235,18 @@ def true_sky(heliovel, chromium, tmp):
 
 
 def main():
-    heliovel, chromium = sys.argv[1], sys.argv[2]
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    heliovel, chromium, with_true_sky = sys.argv[1], sys.argv[2], harness.is_on(sys.argv[3])
     with tempfile.TemporaryDirectory() as tmp:
         one_site(heliovel, chromium, tmp)
         two_sites(heliovel, chromium, tmp)
-        # A program built without ERFA refuses --true-sky, and says so in its help.
-        usage = subprocess.run([heliovel, "scan", "--help"], capture_output=True, timeout=60).stdout.decode()
-        if "--true-sky is refused" in usage:
-            print("no true-sky curve: this heliovel was built without ERFA")
-        else:
+        if with_true_sky:
             true_sky(heliovel, chromium, tmp)
-    if FAILURES:
-        print("%d failures" % len(FAILURES))
-        sys.exit(1)
-    print("ok")
+        else:
+            print("no true-sky curve: the true sky is switched off in this build")
+    return harness.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,67 +1,33 @@
 #!/usr/bin/env python3
 """End-to-end runs of `heliovel scan` and `heliovel overview` against the real program.
 
-  printouts_e2e.py hardcopy HELIOVEL  the scan's rows against the interactive hardcopy
-  printouts_e2e.py csv HELIOVEL       the CSV's doubles against the interactive screen
-  printouts_e2e.py errors HELIOVEL    refused values: one line and status 2 (1 for outputs)
-  printouts_e2e.py printer HELIOVEL   the pages sent to a printer file
-  printouts_e2e.py help HELIOVEL      the help texts
-  printouts_e2e.py true_sky HELIOVEL erfa|no-erfa
-                                      --true-sky in text, CSV and plot, or its refusal
-                                      in a program built without ERFA
+  printouts_e2e.py CHECK HELIOVEL true-sky|no-true-sky plot|no-plot
+
+where the last two words say what the build has, and CHECK is one of
+  hardcopy   the scan's rows against the interactive hardcopy
+  csv        the CSV's doubles against the interactive screen
+  errors     refused values: one line and status 2 (1 for outputs); the plot refused by a
+             build without it, or failing when its module is missing
+  printer    the pages sent to a printer file
+  help       the help texts
+  true_sky   --true-sky in text, CSV and plot, or its refusal in a build without it
 """
 import csv
 import datetime
 import io
 import math
 import os
-import re
-import subprocess
+import shutil
 import sys
 import tempfile
-from decimal import Decimal, ROUND_HALF_UP
 
-MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
-RUN_DATE_EPOCH = "1797940800"  # 22 December 2026, the run date of the golden hardcopy
-FAILURES = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        if len(FAILURES) <= 20:
-            print("FAIL: " + message)
+import harness
+from harness import MONTHS, check, number_text
 
 
 def run(heliovel, args, stdin=None):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=RUN_DATE_EPOCH, LC_ALL="de_DE.UTF-8")
-    return subprocess.run([heliovel] + args, input=stdin, capture_output=True, env=env, timeout=300)
-
-
-def number_text(v):
-    """The program's printed form of a double: sign position, 16 significant digits rounded
-    half away from zero, no zero before the point, D exponents beyond 16 digits."""
-    sign = "-" if v < 0 else " "
-    if v == 0:
-        return sign + "0"
-    d = Decimal(abs(v))
-    q = d.quantize(Decimal(1).scaleb(d.adjusted() - 15), rounding=ROUND_HALF_UP)
-    t = q.as_tuple()
-    all_digits = "".join(map(str, t.digits))
-    digits = all_digits.rstrip("0")
-    p = t.exponent + (len(all_digits) - len(digits))
-    n = len(digits)
-    if abs(p) <= 16 and n + p <= 16:
-        if p >= 0:
-            body = digits + "0" * p
-        elif n + p >= 1:
-            body = digits[: n + p] + "." + digits[n + p:]
-        else:
-            body = "." + "0" * (-(n + p)) + digits
-    else:
-        e = p + n - 1
-        body = digits[0] + ("." + digits[1:] if n > 1 else "") + "D" + ("+" if e >= 0 else "-") + "%02d" % abs(e)
-    return sign + body
+    """The program in the reference run date and a locale whose numbers differ from C's."""
+    return harness.run_program(heliovel, args, stdin, LC_ALL="de_DE.UTF-8")
 
 
 def interactive_run(heliovel, site, first, last, tmp):
@@ -69,12 +35,7 @@ def interactive_run(heliovel, site, first, last, tmp):
     with the calendar's date, until the end of its answers after date last. Gives the
     screen transcript and the hardcopy bytes."""
     lat, lon, elev = site
-    answers = ["", "", "Y", lat, lon, elev]
-    date, previous = first, None
-    while date <= last:
-        if previous is None or previous.day + 1 >= 28:
-            answers += [str(date.day), str(date.month), str(date.year)]
-        previous, date = date, date + datetime.timedelta(days=1)
+    answers = ["", "", "Y", lat, lon, elev] + harness.date_answers(first, last)
     prn = os.path.join(tmp, "run-%s.prn" % lat)
     result = run(heliovel, ["--printer", prn], ("\n".join(answers) + "\n").encode())
     check(result.returncode == 0, "interactive run for %s ended with %d" % (site, result.returncode))
@@ -197,7 +158,7 @@ def test_csv(heliovel):
                           % (s + 1, date, r["hour"], name, r[name], number_text(value), texts[p]))
 
 
-def test_errors(heliovel):
+def test_errors(heliovel, plot):
     window = ["--from", "1995-01-01", "--to", "1995-01-02"]
     cases = [
         (["scan", "--site", "-33,124"] + window, "latitude '-33'"),
@@ -220,24 +181,43 @@ def test_errors(heliovel):
         (["scan", "--site", "46,124", "--plot", "a.png"] + window, "'a.png'"),
         (["scan", "--site", "46,124", "--match", "-3"] + window, "'-3' for --match"),
         (["scan", "--site", "46,124", "leftover"] + window, "unexpected argument 'leftover'"),
+        (["scan", "--sitee", "46,124"] + window, "unknown option '--sitee'; did you mean '--site'?"),
+        (["overview", "--site", "46,124", "--watch"] + window, "'--watch' belongs to 'heliovel now'"),
+        (["now", "--site", "46,124", "--freq", "-1420"], "'-1420' for --freq"),
     ]
     for args, named in cases:
         r = run(heliovel, args)
         err = r.stderr.decode()
         check(r.returncode == 2, "%s: status %d, not 2" % (args, r.returncode))
-        check(err.count("\n") == 1 and err.startswith("heliovel %s: " % args[0]), "%s: not one line: %r" % (args, err))
-        check(named in err, "%s: %r does not name %r" % (args, err, named))
+        lines = err.split("\n")
+        check(len(lines) == 3 and lines[0].startswith("heliovel %s: " % args[0]) and lines[2] == "",
+              "%s: not one line and the hint: %r" % (args, err))
+        check(lines[1] == "Try 'heliovel %s --help' for more information." % args[0], "%s: no hint: %r" % (args, err))
+        check(named in lines[0], "%s: %r does not name %r" % (args, err, named))
         check(r.stdout == b"", "%s: wrote to standard output" % args)
     # Outputs that cannot be written: status 1, one line each, the printout itself still shown.
     with tempfile.TemporaryDirectory() as tmp:
         missing = os.path.join(tmp, "no", "such")
-        for extra, named in ((["--plot", missing + ".svg"], "plot: cannot write"),
-                             (["--printer", missing + ".prn"], "Device unavailable")):
-            r = run(heliovel, ["scan", "--site", "46,124"] + window + extra)
+        # A copy of the program in a folder of its own has no plot module beside it.
+        alone = os.path.join(tmp, "heliovel")
+        shutil.copy(heliovel, alone)
+        cases = [(heliovel, ["--printer", missing + ".prn"], "Device unavailable")]
+        if plot:
+            cases += [(heliovel, ["--plot", missing + ".svg"], "plot: cannot write"),
+                      (alone, ["--plot", os.path.join(tmp, "a.svg")], "plot: the plot module heliovel-plot.so was not found")]
+        for program, extra, named in cases:
+            r = run(program, ["scan", "--site", "46,124"] + window + extra)
             err = r.stderr.decode()
             check(r.returncode == 1, "%s: status %d, not 1" % (extra, r.returncode))
             check(err.count("\n") == 1 and named in err, "%s: %r" % (extra, err))
             check(b"JAN 2 1995 23:00" in r.stdout, "%s: printout not shown" % extra)
+    if not plot:
+        # Refused before any figure is computed.
+        r = run(heliovel, ["scan", "--site", "46,124"] + window + ["--plot", "a.svg"])
+        err = r.stderr.decode()
+        check(r.returncode == 2 and err.count("\n") == 1 and "built without cairo" in err,
+              "--plot in a build without it: status %d, %r" % (r.returncode, err))
+        check(r.stdout == b"", "--plot in a build without it wrote to standard output")
 
 
 def test_printer(heliovel):
@@ -307,19 +287,6 @@ def text_bands(text):
     return bands
 
 
-def svg_curves(svg):
-    """The curves of the SVG (2-pixel strokes with round caps): (stroke colour, dashed,
-    [(x, y)]) of each path."""
-    curves = []
-    for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
-        if "stroke-width:2;" not in style or "stroke-linecap:round;" not in style:  # not the legend
-            continue
-        colour = re.search(r"stroke:(rgb\([^)]*\))", style).group(1)
-        numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?", d)]
-        curves.append((colour, "stroke-dasharray:5;" in style, list(zip(numbers[0::2], numbers[1::2]))))
-    return curves
-
-
 def check_plot_values(name, points, values, classic_points, classic_values):
     """The curve's rows are the values on the classic curve's scale: one line through both."""
     hi, lo = classic_values.index(max(classic_values)), classic_values.index(min(classic_values))
@@ -329,13 +296,13 @@ def check_plot_values(name, points, values, classic_points, classic_values):
     check(worst < 0.01, "%s: a point lies %.3f px from its value" % (name, worst))
 
 
-def test_true_sky(heliovel, build):
-    if build == "no-erfa":
+def test_true_sky(heliovel, plot):
+    if not TRUE_SKY:
         for command in ("scan", "overview"):
             r = run(heliovel, [command] + SKY_WINDOW + ["--true-sky"])
             err = r.stderr.decode()
             check(r.returncode == 2, "%s --true-sky without ERFA: status %d, not 2" % (command, r.returncode))
-            check(err.count("\n") == 1 and "built without ERFA" in err, "%s --true-sky without ERFA: %r" % (command, err))
+            check(err.count("\n") == 2 and "built without ERFA" in err.split("\n")[0], "%s --true-sky without ERFA: %r" % (command, err))
             check(r.stdout == b"", "%s --true-sky without ERFA wrote to standard output" % command)
             check("--true-sky is refused" in printout(heliovel, command, ["--help"]), "%s --help hides the refusal" % command)
         return
@@ -399,6 +366,8 @@ def test_true_sky(heliovel, build):
 
     # The plots: per site the classic curve and, in its colour, a dashed true-sky curve of the
     # same points on the same scale.
+    if not plot:
+        return
     with tempfile.TemporaryDirectory() as tmp:
         for command, classic, sky in (("scan", ["doppler_velocity_kmh"], ["true_sky_topocentric_kmh"]),
                                       ("overview", ["doppler_highest_kmh", "doppler_lowest_kmh"],
@@ -406,7 +375,7 @@ def test_true_sky(heliovel, build):
             svg_path = os.path.join(tmp, command + ".svg")
             rows = read_csv(printout(heliovel, command, SKY_WINDOW + ["--true-sky", "--format", "csv", "--plot", svg_path]))
             with open(svg_path) as f:
-                curves = svg_curves(f.read())
+                curves = harness.svg_curves(f.read())
             for s, colour in enumerate(SITE_STROKES):
                 mine = [r for r in rows if r["site"] == str(s + 1)]
                 solid = [points for c, dashed, points in curves if c == colour and not dashed]
@@ -422,17 +391,21 @@ def test_true_sky(heliovel, build):
                                       [float(r[name]) for r in mine], sum(solid, []), reference)
 
 
+TRUE_SKY = True
+
+
 def main():
+    global TRUE_SKY
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
     check_name, heliovel = sys.argv[1], sys.argv[2]
-    if check_name == "true_sky":
-        test_true_sky(heliovel, sys.argv[3])
-    else:
-        {"hardcopy": test_hardcopy, "csv": test_csv, "errors": test_errors, "printer": test_printer, "help": test_help}[check_name](heliovel)
-    if FAILURES:
-        print("%d failures" % len(FAILURES))
-        sys.exit(1)
-    print("ok")
+    TRUE_SKY, plot = harness.is_on(sys.argv[3]), harness.is_on(sys.argv[4])
+    tests = {"hardcopy": lambda: test_hardcopy(heliovel), "csv": lambda: test_csv(heliovel),
+             "errors": lambda: test_errors(heliovel, plot), "printer": lambda: test_printer(heliovel),
+             "help": lambda: test_help(heliovel), "true_sky": lambda: test_true_sky(heliovel, plot)}
+    tests[check_name]()
+    return harness.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -30,6 +30,8 @@ import sys
 import time
 import warnings
 
+import harness
+
 TOLERANCE_KMH = 0.05
 
 # Sites (latitude, longitude west, elevation feet) and rows (year, month, day, zone hour).
@@ -82,7 +84,7 @@ def main():
     except ImportError as error:
         print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-astropy")
-        return 77
+        return harness.SKIP
 
     iers.conf.auto_download = False
     iers.conf.iers_degraded_accuracy = "ignore"

@@ -64,7 +64,8 @@ std::vector<std::string> Args(std::initializer_list<const char*> words) { return
 TEST(PrintoutRequest, ReadsEveryOption) {
   const PrintoutRequest r = ParsePrintoutRequest(
       Args({"scan", "--site", "46,124,0", "--site=40.7,74,33", "--around", "aphelion", "--year=1996", "--before", "3",
-            "--after", "0", "--format", "csv", "--match", "2.5", "--plot", "a.svg", "--printer", "|lp -d x"}));
+            "--after", "0", "--apsis", "classic", "--format", "csv", "--clock=zone", "--match", "2.5", "--match-on",
+            "doppler", "--plot", "a.svg", "--printer", "|lp -d x", "--printer-timeout", "2.5", "--freq=1420.405752"}));
   EXPECT_EQ(r.kind, PrintoutKind::kScan);
   ASSERT_EQ(r.sites.size(), 2u);
   EXPECT_EQ(r.sites[1].latitudeDeg, 40.7);
@@ -74,19 +75,76 @@ TEST(PrintoutRequest, ReadsEveryOption) {
   EXPECT_EQ(r.year, 1996);
   EXPECT_EQ(r.daysBefore, 3);
   EXPECT_EQ(r.daysAfter, 0);
+  EXPECT_EQ(r.apsis, ApsisModel::kClassic);
   EXPECT_EQ(r.format, OutputFormat::kCsv);
+  EXPECT_EQ(r.clock, RowClock::kZone);
   EXPECT_EQ(r.matchKmh, 2.5);
+  EXPECT_EQ(r.matchOn, MatchKind::kDoppler);
   EXPECT_EQ(r.plotPath, "a.svg");
   EXPECT_EQ(r.printerTarget, "|lp -d x");
+  EXPECT_EQ(r.printerTimeoutSeconds, 2.5);
+  EXPECT_EQ(r.freqMhz, 1420.405752);
 
   const PrintoutRequest o = ParsePrintoutRequest(Args({"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01"}));
   EXPECT_EQ(o.kind, PrintoutKind::kOverview);
   EXPECT_EQ(o.sites[0].elevationFeet, 0);
   EXPECT_EQ(o.from, o.to);
   EXPECT_EQ(o.format, OutputFormat::kText);
+  EXPECT_EQ(o.clock, RowClock::kUtc);
   EXPECT_EQ(o.matchKmh, 10);
-  EXPECT_EQ(ParsePrintoutRequest(Args({"scan", "--site", "1,1", "--around", "perihelion", "--year", "1995"})).daysBefore, 10);
+  EXPECT_EQ(o.matchOn, MatchKind::kDoppler);
+  EXPECT_FALSE(o.trueSky || o.moon || o.watch || o.freqMhz || o.printerTimeoutSeconds);
+  const PrintoutRequest a =
+      ParsePrintoutRequest(Args({"scan", "--site", "1,1", "--around", "perihelion", "--year", "1995", "--apsis=classic"}));
+  EXPECT_EQ(a.daysBefore, 10);
+  EXPECT_EQ(a.daysAfter, 10);
   EXPECT_TRUE(ParsePrintoutRequest(Args({"scan", "--help"})).help);
+  EXPECT_TRUE(ParsePrintoutRequest(Args({"now", "-h"})).help);
+  EXPECT_TRUE(ParsePrintoutRequest(Args({"overview", "--help", "--bogus"})).help);  // what follows --help is not read
+
+  const PrintoutRequest n = ParsePrintoutRequest(Args({"now", "--site", "46,124", "--site", "40.7,74", "--format", "csv", "--watch"}));
+  EXPECT_EQ(n.kind, PrintoutKind::kNow);
+  EXPECT_EQ(n.sites.size(), 2u);
+  EXPECT_EQ(n.format, OutputFormat::kCsv);
+  EXPECT_TRUE(n.watch);
+  EXPECT_EQ(PrintoutCommands(), (std::vector<std::string>{"scan", "overview", "now"}));
+}
+
+// The figures of the real sky: asked for and matched on, or, without ERFA, refused; --around
+// centres on the real apsis where the true sky is built, else on the classic one.
+TEST(PrintoutRequest, RealSkyOptions) {
+  const PrintoutRequest around = ParsePrintoutRequest(Args({"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995"}));
+  EXPECT_EQ(around.apsis, TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic);
+  struct Case {
+    std::vector<std::string> args;
+    bool moon, trueSky;
+    MatchKind matchOn;
+  };
+  const std::vector<Case> cases = {
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--apsis", "real"}, false, false, MatchKind::kDoppler},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--moon", "--match-on", "moon"},
+       true, false, MatchKind::kMoon},
+      {{"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on=true-sky", "--true-sky"},
+       false, true, MatchKind::kTrueSky},
+      {{"now", "--site", "46,124", "--moon", "--true-sky"}, true, true, MatchKind::kDoppler},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    if (!TrueSkyAvailable()) {
+      try {
+        ParsePrintoutRequest(c.args);
+        ADD_FAILURE() << "accepted without ERFA";
+      } catch (const RequestError& e) {
+        EXPECT_NE(e.message.find("built without ERFA"), std::string::npos) << e.message;
+      }
+      continue;
+    }
+    const PrintoutRequest r = ParsePrintoutRequest(c.args);
+    EXPECT_EQ(r.moon, c.moon);
+    EXPECT_EQ(r.trueSky, c.trueSky);
+    EXPECT_EQ(r.matchOn, c.matchOn);
+    if (r.around) EXPECT_EQ(r.apsis, ApsisModel::kReal);
+  }
 }
 
 TEST(PrintoutRequest, SitesAsTheDialogueTakesThemButNoSilentDefaults) {
@@ -146,7 +204,48 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--colour"}, "unknown option '--colour'"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "extra"}, "unexpected argument 'extra'"},
       {{"scan", "--site"}, "'--site' needs a value"},
+      {{"scan", "--site="}, "site ''"},
+      {{"scan", "--site", "--help"}, "site '--help'"},  // a value is taken whatever it begins with
       {{"overview", "--bogus", "--help"}, "unknown option '--bogus'"},
+      // The first wrong thing on the line is the one named.
+      {{"scan", "--format", "json", "--site"}, "format 'json'"},
+      {{"scan", "extra", "--format", "json"}, "unexpected argument 'extra'"},
+      {{"scan", "--site", "46,124", "--site", "1,1", "--to", "x", "--to", "y"}, "date 'x'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--"}, "unknown option '--'"},
+      // Misspelled options, and those of another printout.
+      {{"scan", "--sitee", "46,124"}, "unknown option '--sitee'; did you mean '--site'?"},
+      {{"overview", "--site", "46,124", "--form=1995-01-01"}, "unknown option '--form'; did you mean '--from'?"},
+      {{"scan", "--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"overview", "--apsis", "real"}, "'--apsis' belongs to 'heliovel scan'"},
+      {{"scan", "--watch"}, "'--watch' belongs to 'heliovel now'"},
+      {{"now", "--site", "46,124", "--from", "1995-01-01"}, "'--from' belongs to 'heliovel scan' and 'heliovel overview'"},
+      {{"now", "--site", "46,124", "--plot", "a.svg"}, "'--plot' belongs to"},
+      // Flags and repeats.
+      {{"scan", "--site", "46,124", "--moon=yes"}, "'--moon' takes no value"},
+      {{"now", "--site", "46,124", "--watch", "--watch"}, "'--watch' is given twice"},
+      {{"scan", "--site", "46,124", "--clock", "utc", "--clock=zone"}, "'--clock' is given twice"},
+      // The new values.
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--clock", "local"}, "'local' for --clock: utc or zone"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--apsis", "mean"}, "'mean' for --apsis: real or classic"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--apsis", "classic"}, "'--apsis' needs --around"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "sun"},
+       "'sun' for --match-on: doppler, true-sky or moon"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "true-sky"},
+       "'--match-on true-sky' needs --true-sky"},
+      {{"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "moon"}, "'--match-on moon' needs --moon"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--freq", "0"}, "'0' for --freq"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--freq", "-1420"}, "'-1420' for --freq"},
+      {{"now", "--site", "46,124", "--freq", "inf"}, "'inf' for --freq"},
+      {{"now", "--site", "46,124", "--freq", "1e10"}, "'1e10' for --freq"},
+      {{"now", "--site", "46,124", "--freq", "1420MHz"}, "'1420MHz' for --freq"},
+      {{"now", "--site", "46,124", "--freq"}, "'--freq' needs a value"},
+      {{"now", "--freq", "1420"}, "no site"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", "p.prn", "--printer-timeout", "0"},
+       "'0' for --printer-timeout"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", "p.prn", "--printer-timeout", "nan"},
+       "'nan' for --printer-timeout"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer-timeout", "5"},
+       "'--printer-timeout' needs --printer"},
   };
   for (const Case& c : cases) {
     std::string joined;

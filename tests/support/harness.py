@@ -1,8 +1,13 @@
-"""Shared helpers for the end-to-end runs of the real heliovel program.
+"""The one harness of every Python test of heliovel: running the real program, the reference
+run date, the program's month names and number text, the answers of a day run, the curves of
+a plot's SVG, and the two ways a script reports (unittest cases, or checks gathered up).
 
-Every script is run as  python3 SCRIPT.py PROGRAM DATA_DIR [key=value ...] [unittest args]
-where PROGRAM is the built heliovel and DATA_DIR holds the reference transcripts.
+The end-to-end scripts under tests/e2e are run as
+    python3 SCRIPT.py PROGRAM DATA_DIR [key=value ...] [unittest args]
+where PROGRAM is the built heliovel and DATA_DIR holds the reference transcripts; the others
+take arguments of their own and report through check() and finish().
 """
+import datetime
 import fcntl
 import os
 import re
@@ -14,10 +19,15 @@ import tempfile
 import termios
 import time
 import unittest
+from decimal import Decimal, ROUND_HALF_UP
 
 # The run date of the reference printout, 12-22-2026, as seconds since 1970.
 RUN_DATE_EPOCH = "1797940800"
 RUN_DATE_LINE = b"Program Run Date: 12-22-2026"
+# The program's month names.
+MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
+# The exit status that tells CTest a test was skipped.
+SKIP = 77
 # How long any single run may take before it counts as hung (seconds).
 TIMEOUT = 20.0
 
@@ -362,3 +372,102 @@ class HardcopyRunCase(unittest.TestCase):
 
     def tearDown(self):
         self.dir.cleanup()
+
+
+# ---- the program's words and numbers ----
+
+def number_text(v):
+    """The program's printed form of a double: sign position, 16 significant digits rounded
+    half away from zero, no zero before the point, D exponents beyond 16 digits."""
+    sign = "-" if v < 0 else " "
+    if v == 0:
+        return sign + "0"
+    d = Decimal(abs(v))
+    q = d.quantize(Decimal(1).scaleb(d.adjusted() - 15), rounding=ROUND_HALF_UP)
+    t = q.as_tuple()
+    all_digits = "".join(map(str, t.digits))
+    digits = all_digits.rstrip("0")
+    p = t.exponent + (len(all_digits) - len(digits))
+    n = len(digits)
+    if abs(p) <= 16 and n + p <= 16:
+        if p >= 0:
+            body = digits + "0" * p
+        elif n + p >= 1:
+            body = digits[: n + p] + "." + digits[n + p:]
+        else:
+            body = "." + "0" * (-(n + p)) + digits
+    else:
+        e = p + n - 1
+        body = digits[0] + ("." + digits[1:] if n > 1 else "") + "D" + ("+" if e >= 0 else "-") + "%02d" % abs(e)
+    return sign + body
+
+
+def date_answers(first, last):
+    """The date answers (day, month, year lines) of a day run from the date first through
+    the date last (datetime.date): the program asks for the date at the start and whenever
+    the next day would be 28 or more; each prompt is answered with the calendar's date. The
+    prompt after last stays unanswered, so that the end of the answers ends the run there."""
+    answers = []
+    date, previous = first, None
+    while date <= last:
+        if previous is None or previous.day + 1 >= 28:
+            answers += [str(date.day), str(date.month), str(date.year)]
+        previous, date = date, date + datetime.timedelta(days=1)
+    return answers
+
+
+# ---- the plot ----
+
+def svg_curves(svg):
+    """The curves of a plot's SVG text (its 2-pixel strokes with round caps; the legend's have
+    butt caps): (stroke colour, dashed, [(x, y)]) of each path, in pixels."""
+    curves = []
+    for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
+        if "stroke-width:2;" not in style or "stroke-linecap:round;" not in style:
+            continue
+        colour = re.search(r"stroke:(rgb\([^)]*\))", style).group(1)
+        numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?", d)]
+        curves.append((colour, "stroke-dasharray" in style, list(zip(numbers[0::2], numbers[1::2]))))
+    return curves
+
+
+# ---- the features of the build under test ----
+
+def is_on(word):
+    """A feature word as CMake hands it on (ON/OFF, true-sky/no-true-sky, plot/no-plot)."""
+    return not (word.upper() in ("OFF", "0", "FALSE", "NO") or word.startswith("no-"))
+
+
+# ---- checks gathered up, for scripts that report all failures at the end ----
+
+FAILURES = []
+
+
+def check(condition, message):
+    """Records a failure unless condition holds; prints the first twenty."""
+    if not condition:
+        FAILURES.append(message)
+        if len(FAILURES) <= 20:
+            print("FAIL: " + message)
+
+
+def finish():
+    """Gives the exit status of a checking script: 0 with no failure, 1 otherwise."""
+    if FAILURES:
+        print("%d failures" % len(FAILURES))
+        return 1
+    print("ok")
+    return 0
+
+
+def skip(reason):
+    """Ends the script as skipped, with its reason."""
+    print("skipped: " + reason)
+    sys.exit(SKIP)
+
+
+def run_program(program, args=(), stdin=None, timeout=300, **env):
+    """Runs program with args, stdin bytes (or none) and output captured, in clean_env with
+    env's changes; gives the CompletedProcess (bytes)."""
+    return subprocess.run([program, *args], input=stdin, capture_output=True, env=clean_env(**env),
+                          timeout=timeout)

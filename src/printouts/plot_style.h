@@ -1,0 +1,89 @@
+#pragma once
+// The plot's look in one place: picture size, frame margins, fonts, colours, line widths
+// and the pixel offsets of labels and symbols. Every size is in pixels (the SVG's unit).
+#include <cstddef>
+
+namespace heliovel::plot_style {
+
+struct Rgb {
+  double r, g, b;  // 0..255 each
+};
+
+// The picture; paper white, words and frame black.
+inline constexpr double kWidth = 1000;
+inline constexpr double kHeight = 600;
+inline constexpr char kFontFace[] = "DejaVu Sans";
+
+// The frame's margins from the picture's edges; its top follows the legend.
+inline constexpr double kFrameLeft = 80;
+inline constexpr double kFrameTop = 80;
+inline constexpr double kFrameRightMargin = 24;
+inline constexpr double kFrameBottomMargin = 64;
+
+// Font sizes.
+inline constexpr double kTitleFontSize = 16;
+inline constexpr double kLegendFontSize = 12;
+inline constexpr double kLabelFontSize = 11;  // scale labels, dates, apsis labels
+inline constexpr double kAxisTitleFontSize = 12;
+
+// The title, above the legend.
+inline constexpr double kTitleX = 80;
+inline constexpr double kTitleBaseline = 24;
+
+// The legend: rows of items from the frame's left edge, wrapped at its right edge.
+inline constexpr double kLegendFirstBaseline = 46;
+inline constexpr double kLegendRowHeight = 18;
+inline constexpr double kLegendSymbolWidth = 30;  // room for a symbol before its words
+inline constexpr double kLegendItemGap = 22;      // after an item's words
+inline constexpr double kLegendLineLength = 24;
+inline constexpr double kLegendLineRise = 4;  // a line symbol above the baseline
+inline constexpr double kLegendLineWidth = 2;
+inline constexpr double kLegendDash = 4;
+inline constexpr double kLegendShadeWidth = 24;
+inline constexpr double kLegendShadeHeight = 12;
+inline constexpr double kLegendShadeRise = 10;     // the shade's top above the baseline
+inline constexpr double kLegendToFrame = 16;       // last legend baseline to the frame's top
+
+// The value scale: about this many steps over the frame's height.
+inline constexpr double kScaleSteps = 6;
+inline constexpr double kSmallestRange = 1;  // a flatter range is widened by 1 each way
+inline constexpr double kGridGrey = 0.88;  // of white
+inline constexpr double kGridLineWidth = 1;
+inline constexpr double kScaleLabelGap = 6;     // label's end to the frame
+inline constexpr double kScaleLabelDrop = 4;    // label's baseline below its grid line
+
+// Date ticks: at least this many pixels apart.
+inline constexpr double kMinTickSpacing = 64;
+inline constexpr double kTickLength = 5;
+inline constexpr double kDateLabelDrop = 18;  // below the frame
+inline constexpr double kYearLabelDrop = 31;
+
+// Axis titles.
+inline constexpr double kXTitleRise = 12;  // baseline above the picture's bottom
+inline constexpr double kYTitleX = 20;
+
+// Perihelion and aphelion markers.
+inline constexpr Rgb kApsisColour{90, 90, 90};
+inline constexpr double kApsisDash[] = {6, 4};
+inline constexpr double kApsisLineWidth = 1.5;
+inline constexpr double kApsisLabelGap = 4;   // from the marker line
+inline constexpr double kApsisLabelDrop = 14;  // below the frame's top
+
+// Curves, one colour per site, repeated after ten sites.
+inline constexpr Rgb kSiteColours[] = {{31, 119, 180},  {255, 127, 14},  {44, 160, 44},   {214, 39, 40},
+                                       {148, 103, 189}, {140, 86, 75},   {227, 119, 194}, {127, 127, 127},
+                                       {188, 189, 34},  {23, 190, 207}};
+inline constexpr std::size_t kSiteColourCount = sizeof kSiteColours / sizeof kSiteColours[0];
+inline constexpr double kCurveLineWidth = 2;
+inline constexpr double kCurveDash = 5;
+
+// Matched spans: a scan's hours at full strength, an overview's days from 0.2 (one hour) to
+// 1 (every hour).
+inline constexpr Rgb kMatchShade{255, 226, 140};
+inline constexpr double kMatchLeastAlpha = 0.2;
+inline constexpr double kMatchAlphaPerShare = 0.8;
+
+// The frame.
+inline constexpr double kFrameLineWidth = 1;
+
+}  // namespace heliovel::plot_style

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""The true sky's Moon figures against ephem and astropy, for several sites and dates.
+
+Usage: moon_with_ephem_and_astropy.py PATH/TO/sky_probe
+
+For every site and UTC instant the probe gives the change over the hour from that instant of the
+observer-Moon (topocentric), centre-Moon (geocentric) and Moon-Sun distances (km/h). Where the
+expected values come from, computed here at run time with no download:
+  - the geocentric change: python3-ephem (Debian), its own lunar theory (libastro's, not ERFA's
+    eraMoon98): Moon().compute(date).earth_distance, in AU (a single-precision float, about
+    0.02 km), at the start and the end of the hour. ephem takes Universal Time and adds its own
+    Delta T; the date handed to it is chosen so that its TT is the program's TT of the instant.
+    The hourly change is d(end) - d(start), in ERFA's km per AU.
+  - the topocentric change: python3-astropy (Debian): the geometric Moon, get_body_barycentric
+    ('moon') minus get_body_barycentric('earth') with the 'builtin' ephemeris, less the observer's
+    GCRS place from EarthLocation.from_geodetic(..., 'WGS84').get_gcrs_posvel, that is astropy's
+    ITRS -> CIRS -> GCRS chain; t has the program's TT, UT1 = UTC and polar motion 0. Not
+    get_body('moon', t, location).distance: that applies the light time (1.3 s) in the
+    barycentric frame, which leans the Moon about 37 km along the Earth's orbital motion and moves
+    an hourly change by up to 0.4 km/h, while the program's distances are geometric. astropy 5's
+    builtin Moon is ERFA's moon98, so this checks the observer's place, the time scales, the
+    frames, the signs and the units.
+  - the Moon-Sun change: astropy, |Sun - Moon| from get_body_barycentric('sun') and the Moon's
+    barycentric place, geometric as the program's.
+All three must agree within 0.2 km/h. Exit 77 (skip) when ephem or astropy is missing.
+"""
+
+import socket
+import subprocess
+import sys
+import warnings
+
+TOLERANCE_KMH = 0.2
+KM_PER_AU = 149597870.7
+
+# Sites: latitude, longitude west (east negative), elevation feet.
+SITES = [
+    (46, 124, 0),                 # 46 N 124 W
+    (40.7, 74, 33),               # 40.7 N 74 W
+    (-33.87, -151.21, 190.29),    # 33.87 S 151.21 E, 58 m
+    (52.52, -13.40, 111.55),      # 52.52 N 13.40 E, 34 m
+    (-54.8, 68.3, 20),            # 54.8 S 68.3 W
+    (0, 180, 0),                  # the equator at the date line
+    (89.9, -45, 9000),            # near the pole, high
+]
+# UTC instants (JD): 1995-01-04 08:00, 1995-07-04 19:00, 2000-01-01 12:00, 2016-11-14 10:00
+# (near a close perigee), 2020-03-20 03:37, 2026-12-22 06:00, 2049-06-15 23:00, 1980-05-18 15:30.
+INSTANTS = [2449721.5 + 8 / 24, 2449902.5 + 19 / 24, 2451545.0, 2457706.5 + 10 / 24,
+            2458928.5 + (3 + 37 / 60) / 24, 2461396.5 + 6 / 24, 2470333.5 + 23 / 24,
+            2444377.5 + 15.5 / 24]
+
+network_attempts = []
+
+
+def refuse_network(*args, **kwargs):
+    network_attempts.append(args)
+    raise OSError("truesky test: no network allowed")
+
+
+socket.socket.connect = refuse_network
+socket.socket.connect_ex = refuse_network
+socket.create_connection = refuse_network
+socket.getaddrinfo = refuse_network
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    try:
+        import ephem
+        import numpy as np
+        from astropy import units as u
+        from astropy.coordinates import EarthLocation, get_body_barycentric
+        from astropy.coordinates.builtin_frames import intermediate_rotation_transforms
+        from astropy.time import Time
+        from astropy.utils import iers
+    except ImportError as error:
+        print(f"SKIP: ephem or astropy is not available for {sys.executable} ({error}); "
+              "Debian: apt-get install python3-ephem python3-astropy")
+        return 77
+    iers.conf.auto_download = False
+    iers.conf.iers_degraded_accuracy = "ignore"
+    intermediate_rotation_transforms.get_polar_motion = lambda t: (np.zeros(t.shape), np.zeros(t.shape))
+    warnings.simplefilter("ignore")
+
+    cases = [(site, jd) for site in SITES for jd in INSTANTS]
+    lines = "".join("moon %r %r %r %r\n" % (site + (jd,)) for site, jd in cases)
+    result = subprocess.run([sys.argv[1]], input=lines, capture_output=True, text=True, check=True)
+    answers = result.stdout.split("\n")[:-1]
+    if len(answers) != len(cases):
+        print(f"FAIL: the probe gave {len(answers)} lines for {len(cases)} cases")
+        return 1
+
+    def astropy_time(utc_jd, delta_t):
+        """A Time whose TT is utc_jd + delta_t and whose UT1 is utc_jd."""
+        tt = Time(utc_jd, delta_t / 86400.0, format="jd", scale="tt")
+        utc = tt.utc
+        t = Time(utc.jd1, utc.jd2, format="jd", scale="utc")
+        t.delta_ut1_utc = ((utc_jd - utc.jd1) - utc.jd2) * 86400.0
+        return t
+
+    def ephem_geocentric_km(utc_jd, delta_t):
+        """ephem's geocentric Moon distance at the program's TT of utc_jd."""
+        tt = utc_jd + delta_t / 86400.0 - 2415020.0  # ephem's dates count from 1899 Dec 31 12h
+        ut = tt - ephem.delta_t(ephem.Date(utc_jd - 2415020.0)) / 86400.0
+        moon = ephem.Moon()
+        moon.compute(ephem.Date(ut))
+        return moon.earth_distance * KM_PER_AU
+
+    def astropy_distances_km(location, t):
+        """Observer-Moon and Moon-Sun distances, geometric, at t."""
+        moon = get_body_barycentric("moon", t, ephemeris="builtin")
+        earth = get_body_barycentric("earth", t, ephemeris="builtin")
+        sun = get_body_barycentric("sun", t, ephemeris="builtin")
+        observer, _ = location.get_gcrs_posvel(t)
+        topocentric = (moon - earth).xyz.to_value(u.km) - observer.xyz.to_value(u.km)
+        moon_sun = (sun - moon).xyz.to_value(u.km)
+        return np.sqrt(np.sum(topocentric ** 2)), np.sqrt(np.sum(moon_sun ** 2))
+
+    failures = 0
+    worst = {"geo": 0.0, "topo": 0.0, "sun": 0.0}
+    print("site (lat, lon W, ft)     UTC JD        program topo/geo/moon-sun km/h     "
+          "astropy topo  ephem geo  astropy moon-sun")
+    for (site, jd), answer in zip(cases, answers):
+        delta_t, topo, geo, moon_sun, _, _ = (float(x) for x in answer.split())
+        location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
+                                               height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
+        topo0, sun0 = astropy_distances_km(location, astropy_time(jd, delta_t))
+        topo1, sun1 = astropy_distances_km(location, astropy_time(jd + 1 / 24, delta_t))
+        want_geo = ephem_geocentric_km(jd + 1 / 24, delta_t) - ephem_geocentric_km(jd, delta_t)
+        want = {"topo": topo1 - topo0, "geo": want_geo, "sun": sun1 - sun0}
+        got = {"topo": topo, "geo": geo, "sun": moon_sun}
+        errors = {k: abs(got[k] - want[k]) for k in got}
+        for k in errors:
+            worst[k] = max(worst[k], errors[k])
+        ok = max(errors.values()) <= TOLERANCE_KMH
+        failures += not ok
+        print(f"{str(site):26} {jd:.4f}  {topo:9.3f} {geo:9.3f} {moon_sun:10.3f}   "
+              f"{want['topo']:9.3f}  {want['geo']:9.3f}  {want['sun']:10.3f}  {'ok' if ok else 'FAIL'}")
+    print(f"largest differences (km/h, allowed {TOLERANCE_KMH}): topocentric vs astropy {worst['topo']:.4f}, "
+          f"geocentric vs ephem {worst['geo']:.4f}, Moon-Sun vs astropy {worst['sun']:.4f}")
+    if network_attempts:
+        print(f"FAIL: {len(network_attempts)} attempt(s) to use the network")
+        failures += 1
+    if failures:
+        print(f"FAIL: {failures} case(s)")
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

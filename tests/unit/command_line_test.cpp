@@ -1,0 +1,109 @@
+// The interactive program's command line, and the suggestion for a misspelled word that
+// every command gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/options.h"
+#include "textio/command_words.h"
+
+namespace heliovel {
+namespace {
+
+const std::vector<std::string> kCommands = {"scan", "overview", "now"};
+
+TEST(CommandLine, ActionsAndValues) {
+  using Action = CommandLine::Action;
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::optional<std::string> printer;
+    std::optional<double> timeout;
+  };
+  const Case cases[] = {
+      {{}, Action::kRun, std::nullopt, std::nullopt},
+      {{"--help"}, Action::kHelp, std::nullopt, std::nullopt},
+      {{"-h"}, Action::kHelp, std::nullopt, std::nullopt},
+      {{"--version"}, Action::kVersion, std::nullopt, std::nullopt},
+      {{"--version", "--help"}, Action::kVersion, std::nullopt, std::nullopt},  // the first one decides
+      {{"--help", "--bogus"}, Action::kHelp, std::nullopt, std::nullopt},
+      {{"--printer", "|lp -d x"}, Action::kRun, "|lp -d x", std::nullopt},
+      {{"--printer=out.prn"}, Action::kRun, "out.prn", std::nullopt},
+      {{"--printer", "-"}, Action::kRun, "-", std::nullopt},  // a value, whatever it begins with
+      {{"--printer-timeout", "5"}, Action::kRun, std::nullopt, 5.0},
+      {{"--printer-timeout=0.25", "--printer", "p"}, Action::kRun, "p", 0.25},
+      {{"--printer-timeout", "86400"}, Action::kRun, std::nullopt, 86400.0},
+      {{"--printer-timeout", "+1e1"}, Action::kRun, std::nullopt, 10.0},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    const CommandLine line = ParseCommandLine(c.args, kCommands);
+    EXPECT_EQ(line.action, c.action) << joined << line.error;
+    EXPECT_EQ(line.printerTarget, c.printer) << joined;
+    EXPECT_EQ(line.printerTimeoutSeconds, c.timeout) << joined;
+  }
+}
+
+TEST(CommandLine, RefusalsAreOneLineNamingTheWord) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--"}, "unknown option '--'"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--printer"}, "option '--printer' needs a value (a device or file path, or |COMMAND)"},
+      {{"--printer="}, "option '--printer' needs a value (a device or file path, or |COMMAND)"},
+      {{"--printer", "a", "--printer", "b"}, "option '--printer' is given twice"},
+      {{"--version=1"}, "option '--version' takes no value"},
+      {{"--printer-timeout"}, "option '--printer-timeout' needs a value"},
+      {{"--printer-timeout", "0"}, "bad value '0' for --printer-timeout: a number of seconds above 0, at most 86400, is needed"},
+      {{"--printer-timeout", "-5"}, "bad value '-5' for --printer-timeout"},
+      {{"--printer-timeout", "86401"}, "bad value '86401' for --printer-timeout"},
+      {{"--printer-timeout", "inf"}, "bad value 'inf' for --printer-timeout"},
+      {{"--printer-timeout", "30s"}, "bad value '30s' for --printer-timeout"},
+      {{"--printer-timeout", ""}, "bad value '' for --printer-timeout"},
+      {{"--bogus", "--help"}, "unknown option '--bogus'"},
+      {{"--printer", "out.prn", "extra"}, "unexpected argument 'extra'"},
+      // Suggestions, on the same line.
+      {{"scna"}, "unexpected argument 'scna'; did you mean 'scan'?"},
+      {{"overveiw"}, "unexpected argument 'overveiw'; did you mean 'overview'?"},
+      {{"--printre", "x"}, "unknown option '--printre'; did you mean '--printer'?"},
+      {{"--verison"}, "unknown option '--verison'; did you mean '--version'?"},
+      {{"--printer-timout=3"}, "unknown option '--printer-timout'; did you mean '--printer-timeout'?"},
+      {{"--printer", "p", "scan"}, "unexpected argument 'scan': a command is the first word, as in 'heliovel scan --help'"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    const CommandLine line = ParseCommandLine(c.args, kCommands);
+    EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << joined;
+    EXPECT_EQ(line.error.rfind(c.message, 0), 0u) << joined << "-> " << line.error;  // the message, or how it begins
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+  }
+}
+
+TEST(CommandLine, NearestWordWithinTwoEdits) {
+  const std::vector<std::string> options = {"--site", "--from", "--to", "--format", "--true-sky"};
+  struct Case {
+    const char* word;
+    std::optional<std::string> nearest;
+  };
+  const Case cases[] = {
+      {"--site", "--site"},       {"--sitee", "--site"},   {"--stie", "--site"},  // a swap is two edits
+      {"--sites", "--site"},      {"--ste", "--site"},     {"--formt", "--format"},
+      {"--form", "--from"},       {"--tx", "--to"},        {"--truesky", "--true-sky"},
+      {"--frobnicate", std::nullopt}, {"--ab", std::nullopt},  // 2 edits, but all of "to"
+      {"--xyzw", std::nullopt},   {"", std::nullopt},      {"-site", "--site"},  // dashes not counted
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestWord(c.word, options), c.nearest) << c.word;
+  EXPECT_EQ(NearestWord("now", {"new", "now"}), "now");  // the closest, not the first within reach
+  EXPECT_EQ(NearestWord("nxw", {"new", "now"}), "new");  // ties go to the first
+}
+
+}  // namespace
+}  // namespace heliovel

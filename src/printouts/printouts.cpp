@@ -10,6 +10,7 @@
 #include "printouts/now.h"
 #include "printouts/ordered_work.h"
 #include "printouts/output_sink.h"
+#include "printouts/progress.h"
 #include "printouts/plot.h"
 #include "printouts/request.h"
 #include "printouts/text_form.h"
@@ -226,12 +227,21 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   // Only the plot needs every pass at once; otherwise the rows are written as they are
   // computed.
   if (request.plotPath) printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
-  const WindowSource source = request.plotPath
-                                  ? WindowSource(printout.figures)
-                                  : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky);
+  WindowSource source = request.plotPath ? WindowSource(printout.figures)
+                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky);
+  Progress progress(command);
+  source.ShowProgress(&progress);
+  // The passes over the window: the CSV's; the text form's first pass and one per band for
+  // each output of the text form (known once the first pass has found the bands).
+  const bool csv = request.format == OutputFormat::kCsv;
+  const std::size_t textOutputs = (csv ? 0 : 1) + (request.printerTarget ? 1 : 0);
+  progress.PlanPasses(csv && textOutputs == 0 ? 1 : 0);
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
-    if (!text) text.emplace(source, printout.kind, printout.centre);
+    if (!text) {
+      text.emplace(source, printout.kind, printout.centre);
+      progress.PlanPasses((csv ? 1 : 0) + 1 + text->Layout().bands.size() * textOutputs);
+    }
     return *text;
   };
 
@@ -239,7 +249,9 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   OutputSink out(STDOUT_FILENO);
   const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
   const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put) : WriteText(textForm(), put);
-  if (!written || !out.Flush()) {
+  const bool flushed = written && out.Flush();
+  progress.Erase();
+  if (!flushed) {
     Complain(command, "standard output could not be written");
     status = 1;
   }
@@ -255,8 +267,10 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     try {
       PrintPages(printer, textForm(), SystemDateText());
       printer.Close();
+      progress.Erase();
     } catch (const PrinterFailure& failure) {
       printer.CloseQuietly();
+      progress.Erase();
       Complain(command, "printer " + *request.printerTarget + ": " + failure.message);
       status = 1;
     }

@@ -1,6 +1,9 @@
 #include "printouts/window_source.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include "printouts/ordered_work.h"
 
@@ -19,6 +22,31 @@ std::size_t RunDays(std::size_t days, std::size_t sites, std::size_t workers) {
   const std::size_t byShare = (days + kRunsPerWorker * workers - 1) / (kRunsPerWorker * workers);
   return std::max(kFewestRunDays, std::min(bySize, byShare));
 }
+
+// The true-sky changes of a run's passes. Every instant of every site is a whole UTC hour,
+// so sites share instants: the site-independent part of an instant (its times, the Earth's
+// orientation, the Sun) is computed once per run for every pass whose UTC Julian date has the
+// same bits, and each site adds only its place.
+class SharedTrueSky {
+ public:
+  TrueSkyChange Change(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg) {
+#ifdef HELIOVEL_HAVE_TRUESKY
+    const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg);
+    std::uint64_t key;
+    std::memcpy(&key, &utcJd, sizeof key);
+    auto at = hours_.find(key);
+    if (at == hours_.end()) at = hours_.emplace(key, TrueSkyHourAt(utcJd, 0)).first;
+    return TrueSkyHourChange({site.latitudeDeg, site.longitudeDeg, site.elevationFeet}, at->second);
+#else
+    return PassTrueSkyChange(site, date, k, zoneMeridianDeg);
+#endif
+  }
+
+ private:
+#ifdef HELIOVEL_HAVE_TRUESKY
+  std::unordered_map<std::uint64_t, TrueSkyHour> hours_;  // a run's instants, a few hundred
+#endif
+};
 
 }  // namespace
 
@@ -61,6 +89,7 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
     if (trueSky_) r.view.trueSky.push_back(r.trueSky[s].data());
     r.view.leadVelocityKmh[s] = r.sites[s].RunDay(AddDays(first, -1))[23].geocentricVelocityKmh;
   }
+  SharedTrueSky sky;
   CivilDate date = first;
   for (std::size_t d = 0; d < days; ++d, date = AddDays(date, 1)) {
     for (std::size_t s = 0; s < n; ++s) {
@@ -68,7 +97,7 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
       std::copy(day.begin(), day.end(), r.passes[s].begin());
       if (!trueSky_) continue;
       for (std::size_t i = 0; i < 24; ++i) {
-        r.trueSky[s][i] = PassTrueSkyChange(sites_[s], date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg);
+        r.trueSky[s][i] = sky.Change(sites_[s], date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg);
       }
     }
     r.view.partOfRun = d;
@@ -102,7 +131,14 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
     }
     format(view, slot);
   };
-  return RunInOrder(runCount_, workers_, produce, deliver);
+  if (progress_ == nullptr) return RunInOrder(runCount_, workers_, produce, deliver);
+  progress_->BeginPass(dayCount_);
+  return RunInOrder(runCount_, workers_, produce, [&](std::size_t run, std::size_t slot) {
+    const bool more = deliver(run, slot);
+    const std::size_t done = std::min(dayCount_, (run + 1) * runDays_);
+    progress_->Reached(done, AddDays(first_, static_cast<long long>(done) - 1));
+    return more;
+  });
 }
 
 }  // namespace heliovel

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "printouts/progress.h"
 #include "printouts/site_passes.h"
 #include "printouts/window.h"
 
@@ -57,6 +58,8 @@ class WindowSource {
   // first day); a slot is reused once delivered. deliver returns false to stop. Returns true
   // when every run was delivered. RunCount: how many runs there are.
   std::size_t RunCount() const { return runCount_; }
+  // ShowProgress: every pass of ForEachRun reports the days it has delivered to progress.
+  void ShowProgress(Progress* progress) { progress_ = progress; }
   bool ForEachRun(const std::function<void(const RunView& view, std::size_t slot)>& format,
                   const std::function<bool(std::size_t run, std::size_t slot)>& deliver) const;
 
@@ -72,6 +75,7 @@ class WindowSource {
   double matchKmh_ = 10;
   bool trueSky_ = false;
   const WindowFigures* memory_ = nullptr;
+  Progress* progress_ = nullptr;
   std::size_t workers_ = 1;
   std::size_t runDays_ = 1;
   std::size_t runCount_ = 0;

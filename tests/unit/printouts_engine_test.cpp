@@ -137,6 +137,20 @@ TEST(WindowSource, StreamedFormsAreTheFormsInMemory) {
   }
 }
 
+// Sites share their UTC instants' true sky: every change is still the one of its own pass.
+TEST(WindowSource, SharedTrueSkyIsEachPassOwn) {
+  if (!TrueSkyAvailable()) GTEST_SKIP() << "built without the true sky";
+  const std::vector<ObserverSite> sites = {Site(46, 124, 0), Site(40.7, 74, 33), Site(42, 71, 10), Site(-33.87, -151.21, 190)};
+  const WindowFigures w = ComputeWindow(sites, {1995, 4, 20}, {1995, 5, 3}, 10, true);
+  for (std::size_t s = 0; s < sites.size(); ++s) {
+    for (std::size_t i = 0; i < w.PassCount(); ++i) {
+      const TrueSkyChange own =
+          PassTrueSkyChange(w.sites[s], w.dates[i / 24], static_cast<int>(i % 24) + 1, w.passes[s][i].zoneMeridianDeg);
+      EXPECT_EQ(std::memcmp(&own, &w.trueSky[s][i], sizeof own), 0) << "site " << s + 1 << " pass " << i;
+    }
+  }
+}
+
 TEST(OutputSink, ALostReaderIsAFailedWrite) {
   IgnoreBrokenPipes();
   int fds[2];

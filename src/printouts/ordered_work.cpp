@@ -21,7 +21,8 @@ constexpr std::size_t kWorkerStackBytes = std::size_t{2} << 20;
 // What the workers and the delivering thread share.
 struct Shared {
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable slotFree;   // a worker may start a piece
+  std::condition_variable pieceDone;  // the delivering thread may go on
   std::size_t count = 0;
   std::size_t slots = 0;
   std::size_t nextToTake = 0;     // the next piece a worker starts
@@ -36,7 +37,7 @@ void WorkLoop(Shared& sh) {
   std::unique_lock lock(sh.mutex);
   for (;;) {
     // A piece may start once its slot has been delivered.
-    sh.changed.wait(lock, [&] {
+    sh.slotFree.wait(lock, [&] {
       return sh.stop || sh.nextToTake >= sh.count || sh.nextToTake < sh.nextToDeliver + sh.slots;
     });
     if (sh.stop || sh.nextToTake >= sh.count) return;
@@ -49,12 +50,14 @@ void WorkLoop(Shared& sh) {
       lock.lock();
       if (!sh.failure) sh.failure = std::current_exception();
       sh.stop = true;
-      sh.changed.notify_all();
+      sh.slotFree.notify_all();
+      sh.pieceDone.notify_all();
       return;
     }
     lock.lock();
     sh.done[slot] = 1;
-    sh.changed.notify_all();
+    // Only the delivering thread waits for a piece, and only for the next one.
+    if (piece == sh.nextToDeliver) sh.pieceDone.notify_one();
   }
 }
 
@@ -112,7 +115,7 @@ bool RunInOrder(std::size_t count, std::size_t workers,
   std::unique_lock lock(sh.mutex);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t slot = i % sh.slots;
-    sh.changed.wait(lock, [&] { return sh.done[slot] || sh.stop; });
+    sh.pieceDone.wait(lock, [&] { return sh.done[slot] || sh.stop; });
     if (!sh.done[slot]) {
       complete = false;
       break;
@@ -128,14 +131,14 @@ bool RunInOrder(std::size_t count, std::size_t workers,
     lock.lock();
     sh.done[slot] = 0;
     ++sh.nextToDeliver;
-    sh.changed.notify_all();
+    sh.slotFree.notify_one();
     if (!more) {
       complete = false;
       break;
     }
   }
   sh.stop = true;
-  sh.changed.notify_all();
+  sh.slotFree.notify_all();
   lock.unlock();
   for (pthread_t id : threads) pthread_join(id, nullptr);
   if (deliverFailure) std::rethrow_exception(deliverFailure);

@@ -1,13 +1,244 @@
 #include "printouts/csv_form.h"
 
 #include <charconv>
-#include <functional>
-#include <utility>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace heliovel {
+namespace {
+
+// The longest text of a double from std::to_chars (shortest form), with its comma.
+constexpr std::size_t kNumberRoom = 32;
+
+// A run's text: bytes[0, used); the string keeps its size, so that growing it fills
+// each byte once and reusing it fills nothing.
+struct RunText {
+  std::string bytes;
+  std::size_t used = 0;
+  std::string_view View() const { return {bytes.data(), used}; }
+};
+
+// Bytes written through a pointer: room is made once per row, and the numbers are written
+// straight into it.
+class RowBuffer {
+ public:
+  explicit RowBuffer(RunText& out) : out_(out) {}
+  // Room: a pointer with at least n bytes free after it.
+  char* Room(std::size_t n) {
+    if (out_.bytes.size() < out_.used + n) out_.bytes.resize(std::max(2 * out_.bytes.size(), out_.used + n));
+    return out_.bytes.data() + out_.used;
+  }
+  // Done: the bytes up to end are the run's.
+  void Done(const char* end) { out_.used = static_cast<std::size_t>(end - out_.bytes.data()); }
+
+ private:
+  RunText& out_;
+};
+
+char* Put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+// NonFiniteWord: the words of the text form for a value that is not a number.
+std::string_view NonFiniteWord(double v) {
+  if (std::isnan(v)) return "NaN";
+  return v < 0 ? "-Inf" : "Inf";
+}
+
+// Number: v in the shortest text that reads back to it, then a comma.
+char* Number(char* p, double v) {
+  p = std::isfinite(v) ? std::to_chars(p, p + kNumberRoom, v).ptr : Put(p, NonFiniteWord(v));
+  *p++ = ',';
+  return p;
+}
+
+// The text of the last number written from a place whose value often repeats (the zone
+// meridian, the day, the declination; the previous distance is the last pass's distance):
+// the same bits give the same text without forming it again.
+class NumberCache {
+ public:
+  char* Text(char* p, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (!filled_ || bits != bits_) {
+      filled_ = true;
+      bits_ = bits;
+      length_ = static_cast<std::size_t>(Number(text_, v) - text_);
+    }
+    std::memcpy(p, text_, length_);
+    return p + length_;
+  }
+
+ private:
+  bool filled_ = false;
+  std::uint64_t bits_ = 0;
+  std::size_t length_ = 0;
+  char text_[kNumberRoom + 1];
+};
+
+// EndRow: the row's last comma becomes its CR LF.
+char* EndRow(char* p) {
+  p[-1] = '\r';
+  *p++ = '\n';
+  return p;
+}
+
+// The fields of a site that do not change from row to row: its number and place, with commas.
+std::vector<std::string> SitePrefixes(const WindowSource& source) {
+  std::vector<std::string> prefixes;
+  for (std::size_t s = 0; s < source.sites().size(); ++s) {
+    const ObserverSite& site = source.sites()[s];
+    prefixes.push_back(std::to_string(s + 1) + "," + ShortestText(site.latitudeDeg) + "," +
+                       ShortestText(site.longitudeDeg) + "," + ShortestText(site.elevationFeet) + ",");
+  }
+  return prefixes;
+}
+
+std::string Header(const std::vector<const char*>& names) {
+  std::string h;
+  for (const char* n : names) h += (h.empty() ? "" : ",") + CsvField(n);
+  return h + "\r\n";
+}
+
+const std::vector<const char*> kSiteNames = {"site", "latitude_deg", "longitude_deg", "elevation_ft", "zone_meridian_deg"};
+
+std::string ScanHeader(bool trueSky, bool match) {
+  std::vector<const char*> names = {"date", "hour"};
+  names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
+  for (const char* n : {"day", "sun_distance_au", "sun_declination_deg", "geocentric_distance_km", "previous_distance_km",
+                        "geocentric_velocity_kmh", "acceleration_m_s2", "corrected_distance_km",
+                        "corrected_distance_later_km", "corrected_velocity_kmh", "doppler_velocity_kmh"}) {
+    names.push_back(n);
+  }
+  if (trueSky) names.insert(names.end(), {"true_sky_topocentric_kmh", "true_sky_geocentric_kmh"});
+  if (match) names.push_back("match");
+  return Header(names);
+}
+
+std::string OverviewHeader(bool trueSky, bool match) {
+  std::vector<const char*> names = {"date"};
+  names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
+  for (const char* n : {"sun_distance_au", "sun_declination_deg", "geocentric_velocity_kmh", "doppler_lowest_kmh",
+                        "doppler_lowest_hour", "doppler_highest_kmh", "doppler_highest_hour"}) {
+    names.push_back(n);
+  }
+  if (trueSky) {
+    names.insert(names.end(), {"true_sky_geocentric_kmh", "true_sky_topocentric_lowest_kmh",
+                               "true_sky_topocentric_lowest_hour", "true_sky_topocentric_highest_kmh",
+                               "true_sky_topocentric_highest_hour"});
+  }
+  if (match) names.push_back("matched_hours");
+  return Header(names);
+}
+
+// The room a row needs: its fixed texts and its numbers.
+constexpr std::size_t kRowRoom = 64 + 24 * kNumberRoom;
+
+// ScanRows: a run's rows, every site's row of each hour in turn.
+void ScanRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, RunText& out) {
+  RowBuffer buffer(out);
+  const std::size_t n = sites.size();
+  const bool trueSky = !v.trueSky.empty();
+  std::vector<double> doppler(n);
+  std::string date;
+  NumberCache day;
+  // [site] zone meridian, declination, and the distance of the last two passes.
+  std::vector<NumberCache> zone(n), declination(n), distance(2 * n);
+  for (std::size_t i = 0; i < 24 * v.days; ++i) {
+    if (i % 24 == 0) date = IsoDateText(AddDays(v.first, static_cast<long long>(i / 24))) + ",";
+    const std::string_view hour = HourLabel(static_cast<int>(i % 24) + 1);
+    char match = '0';
+    if (n >= 2) {
+      for (std::size_t s = 0; s < n; ++s) doppler[s] = v.passes[s][i].dopplerVelocityKmh;
+      match = HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
+    }
+    for (std::size_t s = 0; s < n; ++s) {
+      const HourFigures& f = v.passes[s][i];
+      char* p = buffer.Room(kRowRoom + sites[s].size());
+      p = Put(p, date);
+      p = Put(p, hour);
+      *p++ = ',';
+      p = Put(p, sites[s]);
+      p = zone[s].Text(p, f.zoneMeridianDeg);
+      p = day.Text(p, f.currentDay);
+      p = Number(p, f.sunDistanceAu);
+      p = declination[s].Text(p, f.sunDeclinationDeg);
+      p = distance[2 * s + i % 2].Text(p, f.hourly.d1);
+      p = distance[2 * s + (i + 1) % 2].Text(p, f.hourly.d2);
+      p = Number(p, f.geocentricVelocityKmh);
+      p = Number(p, f.hourly.acceleration);
+      p = Number(p, f.hourly.s1);
+      p = Number(p, f.hourly.s2);
+      p = Number(p, f.hourly.corrected);
+      p = Number(p, f.dopplerVelocityKmh);
+      if (trueSky) {
+        p = Number(p, v.trueSky[s][i].topocentricKmh);
+        p = Number(p, v.trueSky[s][i].geocentricKmh);
+      }
+      if (n >= 2) {
+        *p++ = match;
+        *p++ = ',';
+      }
+      buffer.Done(EndRow(p));
+    }
+  }
+}
+
+// OverviewRows: a run's rows, every site's row of each day in turn.
+void OverviewRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, RunText& out) {
+  RowBuffer buffer(out);
+  const std::size_t n = sites.size();
+  const bool trueSky = !v.trueSky.empty();
+  std::vector<double> doppler(n);
+  for (std::size_t d = 0; d < v.days; ++d) {
+    const std::string date = IsoDateText(AddDays(v.first, static_cast<long long>(d))) + ",";
+    std::string matched;
+    if (n >= 2) {
+      int hours = 0;
+      for (std::size_t k = 0; k < 24; ++k) {
+        for (std::size_t s = 0; s < n; ++s) doppler[s] = v.passes[s][24 * d + k].dopplerVelocityKmh;
+        hours += HoursMatch(doppler.data(), n, matchKmh) ? 1 : 0;
+      }
+      matched = std::to_string(hours) + ",";
+    }
+    for (std::size_t s = 0; s < n; ++s) {
+      const DaySummary sum = SummarizeDay(v.passes[s] + 24 * d);
+      char* p = buffer.Room(kRowRoom + sites[s].size());
+      p = Put(p, date);
+      p = Put(p, sites[s]);
+      p = Number(p, sum.midnight->zoneMeridianDeg);
+      p = Number(p, sum.midnight->sunDistanceAu);
+      p = Number(p, sum.midnight->sunDeclinationDeg);
+      p = Number(p, sum.midnight->geocentricVelocityKmh);
+      p = Number(p, sum.lowestKmh);
+      p = Put(p, HourLabel(sum.lowestHour));
+      *p++ = ',';
+      p = Number(p, sum.highestKmh);
+      p = Put(p, HourLabel(sum.highestHour));
+      *p++ = ',';
+      if (trueSky) {
+        const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * d);
+        p = Number(p, sky.geocentricKmh);
+        p = Number(p, sky.lowestKmh);
+        p = Put(p, HourLabel(sky.lowestHour));
+        *p++ = ',';
+        p = Number(p, sky.highestKmh);
+        p = Put(p, HourLabel(sky.highestHour));
+        *p++ = ',';
+      }
+      p = Put(p, matched);
+      buffer.Done(EndRow(p));
+    }
+  }
+}
+
+}  // namespace
 
 std::string ShortestText(double v) {
+  if (!std::isfinite(v)) return std::string(NonFiniteWord(v));
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, result.ptr);
@@ -23,119 +254,32 @@ std::string CsvField(std::string_view text) {
   return q + "\"";
 }
 
-namespace {
-
-// A CSV column: its name and its text for a site and a row.
-struct CsvColumn {
-  std::string name;
-  std::function<std::string(std::size_t site, std::size_t row)> cell;
-};
-
-// CsvTable: the header row, then for every row every site's fields, CR LF after each.
-std::string CsvTable(const std::vector<CsvColumn>& columns, std::size_t rows, std::size_t sites) {
-  std::string out;
-  for (std::size_t c = 0; c < columns.size(); ++c) out += (c ? "," : "") + CsvField(columns[c].name);
-  out += "\r\n";
-  for (std::size_t r = 0; r < rows; ++r) {
-    for (std::size_t s = 0; s < sites; ++s) {
-      for (std::size_t c = 0; c < columns.size(); ++c) out += (c ? "," : "") + CsvField(columns[c].cell(s, r));
-      out += "\r\n";
-    }
-  }
-  return out;
+bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put) {
+  const bool scan = kind == PrintoutKind::kScan;
+  const bool match = source.sites().size() >= 2;
+  if (!put(scan ? ScanHeader(source.HasTrueSky(), match) : OverviewHeader(source.HasTrueSky(), match))) return false;
+  const std::vector<std::string> sites = SitePrefixes(source);
+  std::vector<RunText> texts(source.Slots());
+  return source.ForEachRun(
+      [&](const RunView& v, std::size_t slot) {
+        if (v.partOfRun == 0) texts[slot].used = 0;
+        if (scan) {
+          ScanRows(v, sites, source.matchKmh(), texts[slot]);
+        } else {
+          OverviewRows(v, sites, source.matchKmh(), texts[slot]);
+        }
+      },
+      [&](std::size_t, std::size_t slot) { return put(texts[slot].View()); });
 }
-
-// SiteCsvColumns: the site's number and place; the zone meridian of the row's first pass
-// (rows zoneRowStep passes apart).
-std::vector<CsvColumn> SiteCsvColumns(const WindowFigures& w, std::size_t zoneRowStep) {
-  return {
-      {"site", [](std::size_t s, std::size_t) { return std::to_string(s + 1); }},
-      {"latitude_deg", [&](std::size_t s, std::size_t) { return ShortestText(w.sites[s].latitudeDeg); }},
-      {"longitude_deg", [&](std::size_t s, std::size_t) { return ShortestText(w.sites[s].longitudeDeg); }},
-      {"elevation_ft", [&](std::size_t s, std::size_t) { return ShortestText(w.sites[s].elevationFeet); }},
-      {"zone_meridian_deg",
-       [&w, zoneRowStep](std::size_t s, std::size_t r) { return ShortestText(w.passes[s][r * zoneRowStep].zoneMeridianDeg); }},
-  };
-}
-
-}  // namespace
 
 std::string CsvForm(const Printout& p) {
-  const WindowFigures& w = p.figures;
-  if (p.kind == PrintoutKind::kScan) {
-    auto pass = [&w](std::size_t s, std::size_t r) -> const HourFigures& { return w.passes[s][r]; };
-    std::vector<CsvColumn> columns = {
-        {"date", [&](std::size_t, std::size_t r) { return IsoDateText(w.dates[r / 24]); }},
-        {"hour", [](std::size_t, std::size_t r) { return HourCell(static_cast<int>(r % 24) + 1); }},
-    };
-    for (CsvColumn& c : SiteCsvColumns(w, 1)) columns.push_back(std::move(c));
-    const std::vector<std::pair<const char*, double (*)(const HourFigures&)>> values = {
-        {"day", [](const HourFigures& f) { return f.currentDay; }},
-        {"sun_distance_au", [](const HourFigures& f) { return f.sunDistanceAu; }},
-        {"sun_declination_deg", [](const HourFigures& f) { return f.sunDeclinationDeg; }},
-        {"geocentric_distance_km", [](const HourFigures& f) { return f.hourly.d1; }},
-        {"previous_distance_km", [](const HourFigures& f) { return f.hourly.d2; }},
-        {"geocentric_velocity_kmh", [](const HourFigures& f) { return f.geocentricVelocityKmh; }},
-        {"acceleration_m_s2", [](const HourFigures& f) { return f.hourly.acceleration; }},
-        {"corrected_distance_km", [](const HourFigures& f) { return f.hourly.s1; }},
-        {"corrected_distance_later_km", [](const HourFigures& f) { return f.hourly.s2; }},
-        {"corrected_velocity_kmh", [](const HourFigures& f) { return f.hourly.corrected; }},
-        {"doppler_velocity_kmh", [](const HourFigures& f) { return f.dopplerVelocityKmh; }},
-    };
-    for (const auto& [name, get] : values) {
-      columns.push_back({name, [&pass, get = get](std::size_t s, std::size_t r) { return ShortestText(get(pass(s, r))); }});
-    }
-    if (!w.trueSky.empty()) {
-      columns.push_back({"true_sky_topocentric_kmh",
-                         [&w](std::size_t s, std::size_t r) { return ShortestText(w.trueSky[s][r].topocentricKmh); }});
-      columns.push_back({"true_sky_geocentric_kmh",
-                         [&w](std::size_t s, std::size_t r) { return ShortestText(w.trueSky[s][r].geocentricKmh); }});
-    }
-    if (!w.matched.empty()) {
-      columns.push_back({"match", [&](std::size_t, std::size_t r) { return std::string(w.matched[r] ? "1" : "0"); }});
-    }
-    return CsvTable(columns, w.PassCount(), w.sites.size());
-  }
-  std::vector<std::vector<DaySummary>> days(w.sites.size());
-  for (std::size_t s = 0; s < w.sites.size(); ++s) {
-    for (std::size_t r = 0; r < w.dates.size(); ++r) days[s].push_back(SummarizeDay(w.passes[s], r));
-  }
-  std::vector<CsvColumn> columns = {
-      {"date", [&](std::size_t, std::size_t r) { return IsoDateText(w.dates[r]); }},
-  };
-  for (CsvColumn& c : SiteCsvColumns(w, 24)) columns.push_back(std::move(c));
-  const std::vector<std::pair<const char*, std::function<std::string(const DaySummary&)>>> values = {
-      {"sun_distance_au", [](const DaySummary& d) { return ShortestText(d.midnight->sunDistanceAu); }},
-      {"sun_declination_deg", [](const DaySummary& d) { return ShortestText(d.midnight->sunDeclinationDeg); }},
-      {"geocentric_velocity_kmh", [](const DaySummary& d) { return ShortestText(d.midnight->geocentricVelocityKmh); }},
-      {"doppler_lowest_kmh", [](const DaySummary& d) { return ShortestText(d.lowestKmh); }},
-      {"doppler_lowest_hour", [](const DaySummary& d) { return HourCell(d.lowestHour); }},
-      {"doppler_highest_kmh", [](const DaySummary& d) { return ShortestText(d.highestKmh); }},
-      {"doppler_highest_hour", [](const DaySummary& d) { return HourCell(d.highestHour); }},
-  };
-  for (const auto& [name, get] : values) {
-    columns.push_back({name, [&days, get = get](std::size_t s, std::size_t r) { return get(days[s][r]); }});
-  }
-  std::vector<std::vector<TrueSkyDaySummary>> sky(w.trueSky.size());
-  if (!w.trueSky.empty()) {
-    for (std::size_t s = 0; s < w.sites.size(); ++s) {
-      for (std::size_t r = 0; r < w.dates.size(); ++r) sky[s].push_back(SummarizeTrueSkyDay(w.trueSky[s], r));
-    }
-    const std::vector<std::pair<const char*, std::function<std::string(const TrueSkyDaySummary&)>>> skyValues = {
-        {"true_sky_geocentric_kmh", [](const TrueSkyDaySummary& d) { return ShortestText(d.geocentricKmh); }},
-        {"true_sky_topocentric_lowest_kmh", [](const TrueSkyDaySummary& d) { return ShortestText(d.lowestKmh); }},
-        {"true_sky_topocentric_lowest_hour", [](const TrueSkyDaySummary& d) { return HourCell(d.lowestHour); }},
-        {"true_sky_topocentric_highest_kmh", [](const TrueSkyDaySummary& d) { return ShortestText(d.highestKmh); }},
-        {"true_sky_topocentric_highest_hour", [](const TrueSkyDaySummary& d) { return HourCell(d.highestHour); }},
-    };
-    for (const auto& [name, get] : skyValues) {
-      columns.push_back({name, [&sky, get = get](std::size_t s, std::size_t r) { return get(sky[s][r]); }});
-    }
-  }
-  if (!w.matched.empty()) {
-    columns.push_back({"matched_hours", [&](std::size_t, std::size_t r) { return std::to_string(w.MatchedHoursOfDay(r)); }});
-  }
-  return CsvTable(columns, w.dates.size(), w.sites.size());
+  const WindowSource source(p.figures);
+  std::string out;
+  WriteCsv(source, p.kind, [&](std::string_view text) {
+    out += text;
+    return true;
+  });
+  return out;
 }
 
 }  // namespace heliovel

@@ -1,18 +1,24 @@
 #pragma once
-// The CSV form of a printout for scripts.
+// The CSV form of a printout for scripts, written a run of days at a time.
 #include <string>
 #include <string_view>
 
 #include "printouts/printout.h"
+#include "printouts/text_form.h"
+#include "printouts/window_source.h"
 
 namespace heliovel {
 
-// CsvForm: RFC 4180 text (CR LF line ends, a header row), one row per site and hour (scan)
+// WriteCsv: RFC 4180 text (CR LF line ends, a header row), one row per site and hour (scan)
 // or per site and day (overview), every number in the shortest form that reads back to the
-// same double.
+// same double (Inf, -Inf and NaN for values that are not numbers), to put in order; false at
+// the first put that fails.
+bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put);
+
+// CsvForm: the same for a printout held in memory.
 std::string CsvForm(const Printout& p);
 
-// ShortestText: the shortest decimal text that reads back to v exactly.
+// ShortestText: the shortest decimal text that reads back to v exactly; Inf, -Inf or NaN.
 std::string ShortestText(double v);
 // CsvField: text quoted as RFC 4180 asks when it holds a comma, a quote or a line end.
 std::string CsvField(std::string_view text);

@@ -1,7 +1,7 @@
 #include "printouts/printout.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "doppler/hardcopy.h"
 #include "doppler/velocity.h"
@@ -26,12 +26,37 @@ std::string HemisphereWord(double deg, const char* positive, const char* negativ
   return deg < 0 ? NumberWord(-deg) + negative : NumberWord(deg) + positive;
 }
 
-std::vector<std::string> SiteLines(const Printout& p, std::size_t s) {
+PrintoutFacts FactsOf(const Printout& p) {
   const WindowFigures& w = p.figures;
-  const ObserverSite& site = w.sites[s];
+  PrintoutFacts f;
+  f.kind = p.kind;
+  f.first = w.dates.front();
+  f.last = w.dates.back();
+  f.sites = w.sites;
+  f.zones.resize(w.sites.size());
+  for (std::size_t s = 0; s < w.sites.size(); ++s) {
+    for (const HourFigures& h : w.passes[s]) AddZone(f.zones[s], h.zoneMeridianDeg);
+  }
+  f.matchKmh = w.matchKmh;
+  f.trueSky = !w.trueSky.empty();
+  f.centre = p.centre;
+  f.realCentre = p.realCentre;
+  f.siteSpecs = p.siteSpecs;
+  f.apsides = w.apsides;
+  f.matchedCount = w.MatchedCount();
+  f.passCount = w.PassCount();
+  return f;
+}
+
+void AddZone(std::vector<double>& zones, double deg) {
+  const auto at = std::lower_bound(zones.begin(), zones.end(), deg);
+  if (at == zones.end() || *at != deg) zones.insert(at, deg);
+}
+
+std::vector<std::string> SiteLines(const PrintoutFacts& p, std::size_t s) {
+  const ObserverSite& site = p.sites[s];
   const SiteSpec* spec = s < p.siteSpecs.size() ? &p.siteSpecs[s] : nullptr;
-  std::set<double> zones;
-  for (const HourFigures& f : w.passes[s]) zones.insert(f.zoneMeridianDeg);
+  const std::vector<double>& zones = p.zones[s];
   // North and west, as the dialogue takes them, keep their bare numbers.
   const std::string name = spec != nullptr && !spec->name.empty() ? SiteName(s) + " (" + spec->name + ")" : SiteName(s);
   std::string line = name + ": LAT " + HemisphereWord(site.latitudeDeg, "", " S") + "  LONG " +
@@ -57,11 +82,10 @@ std::string ApsisName(Apsis kind) { return kind == Apsis::kPerihelion ? "perihel
 
 std::string ApsisText(const ApsisPass& a) { return ProgramDateText(a.date) + " " + HourCell(a.hour); }
 
-std::string PrintoutTitle(const Printout& p) {
-  const WindowFigures& w = p.figures;
+std::string PrintoutTitle(const PrintoutFacts& p) {
   return std::string(p.kind == PrintoutKind::kScan ? "HELIOVEL   Printout #2: Hourly Doppler Scan, "
                                                    : "HELIOVEL   Printout #1: Daily Doppler Overview, ") +
-         ProgramDateText(w.dates.front()) + " to " + ProgramDateText(w.dates.back());
+         ProgramDateText(p.first) + " to " + ProgramDateText(p.last);
 }
 
 namespace {
@@ -85,8 +109,7 @@ std::string RealCentreNote(const RealApsisTime& real, const std::optional<ApsisP
 
 }  // namespace
 
-std::vector<std::string> PrintoutNotes(const Printout& p) {
-  const WindowFigures& w = p.figures;
+std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
   const bool scan = p.kind == PrintoutKind::kScan;
   std::vector<std::string> paragraphs;
   if (scan) {
@@ -101,7 +124,7 @@ std::vector<std::string> PrintoutNotes(const Printout& p) {
         "and highest Doppler velocity (Km/Hr, cut down to whole numbers) at their zone clock hours. Computed hour "
         "by hour from the day before the window, as the hourly scan is.");
   }
-  if (!w.trueSky.empty()) {
+  if (p.trueSky) {
     paragraphs.push_back(
         "CLASSIC is this program's own compact Sun model and its hour-to-hour differences, as the interactive "
         "report prints them. TRUE SKY is the real change of the Earth-Sun range over an hour of the zone clock, "
@@ -112,9 +135,9 @@ std::vector<std::string> PrintoutNotes(const Printout& p) {
                            "TOPOC. change seen from the site, each at the hour it begins") +
         "; Km/Hr, positive while the distance grows, cut down to whole numbers.");
   }
-  if (!w.matched.empty()) {
+  if (p.sites.size() >= 2) {
     paragraphs.push_back(std::string(scan ? "MATCH marks the hours" : "MATCH HOURS counts the hours of the day") +
-                         " at which the Doppler velocities of all sites lie within " + NumberWord(w.matchKmh) +
+                         " at which the Doppler velocities of all sites lie within " + NumberWord(p.matchKmh) +
                          " Km/Hr of each other.");
   }
   if (p.realCentre) {
@@ -123,7 +146,7 @@ std::vector<std::string> PrintoutNotes(const Printout& p) {
     paragraphs.push_back("Centred on the " + ApsisName(p.centre->kind) + " of " + std::to_string(p.centre->date.year) +
                          " as this program's Sun model places it.");
   }
-  for (const ApsisPass& a : w.apsides) {
+  for (const ApsisPass& a : p.apsides) {
     std::string name = ApsisName(a.kind);
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
     paragraphs.push_back(name + " (SITE 1's geocentric velocity changes sign): " + ApsisText(a));
@@ -131,10 +154,10 @@ std::vector<std::string> PrintoutNotes(const Printout& p) {
   return paragraphs;
 }
 
-std::string MatchSummary(const WindowFigures& w) {
-  if (w.matched.empty()) return {};
-  return "Matched hours: " + std::to_string(w.MatchedCount()) + " of " + std::to_string(w.PassCount()) +
-         " (all sites within " + NumberWord(w.matchKmh) + " Km/Hr)";
+std::string MatchSummary(const PrintoutFacts& f) {
+  if (f.sites.size() < 2) return {};
+  return "Matched hours: " + std::to_string(f.matchedCount) + " of " + std::to_string(f.passCount) +
+         " (all sites within " + NumberWord(f.matchKmh) + " Km/Hr)";
 }
 
 }  // namespace heliovel

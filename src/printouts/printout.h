@@ -22,6 +22,30 @@ struct Printout {
   std::vector<SiteSpec> siteSpecs;  // [site] as given, for its name and zone; may be empty
 };
 
+// What a printout's words are made of, known before its rows are written (from a first pass
+// over the window when the rows are streamed).
+struct PrintoutFacts {
+  PrintoutKind kind = PrintoutKind::kScan;
+  CivilDate first;
+  CivilDate last;
+  std::vector<ObserverSite> sites;
+  std::vector<std::vector<double>> zones;  // [site] the distinct zone meridians of its passes, ascending
+  double matchKmh = 10;
+  bool trueSky = false;
+  std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
+  std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
+  std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
+  std::vector<ApsisPass> apsides;  // site 1's sign changes inside the window
+  std::size_t matchedCount = 0;    // with two sites or more
+  std::size_t passCount = 0;
+};
+
+// FactsOf: the facts of a printout held in memory.
+PrintoutFacts FactsOf(const Printout& p);
+
+// AddZone: zone meridian deg among zones (ascending, each once).
+void AddZone(std::vector<double>& zones, double deg);
+
 // NumberWord: the program's number text without the blank of its sign position.
 std::string NumberWord(double v, Precision precision = Precision::kDouble);
 
@@ -44,18 +68,17 @@ std::string HemisphereWord(double deg, const char* positive, const char* negativ
 // as the dialogue shows them, south and east ones carry S and E ("LAT 33.87 S  LONG 151.21 E",
 // "ZONE MERIDIAN 150 E"); a site of the sites file shows its name ("SITE 1 (home)"), and a
 // site with a time zone one more line, "        TIME ZONE Europe/Berlin (real local time)".
-std::vector<std::string> SiteLines(const Printout& p, std::size_t s);
+std::vector<std::string> SiteLines(const PrintoutFacts& f, std::size_t s);
 // ApsisName, ApsisText: "perihelion"; "JAN 2 1995 22:00".
 std::string ApsisName(Apsis kind);
 std::string ApsisText(const ApsisPass& a);
 
 // PrintoutTitle: the first line, the printout's name and its first and last date.
-std::string PrintoutTitle(const Printout& p);
+std::string PrintoutTitle(const PrintoutFacts& f);
 // PrintoutNotes: the paragraphs under the site lines (what the columns are, the match, the
-// centre and the apsides in the window), each one unbroken text. Centred on the real apsis,
-// the centre's paragraph gives its UTC instant and the classic apsis hour beside it.
-std::vector<std::string> PrintoutNotes(const Printout& p);
+// centre and the apsides in the window), each one unbroken text.
+std::vector<std::string> PrintoutNotes(const PrintoutFacts& f);
 // MatchSummary: the matched hours of the window with two sites or more; empty otherwise.
-std::string MatchSummary(const WindowFigures& w);
+std::string MatchSummary(const PrintoutFacts& f);
 
 }  // namespace heliovel

@@ -1,15 +1,22 @@
 #include "printouts/printouts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "printouts/csv_form.h"
 #include "printouts/now.h"
+#include "printouts/ordered_work.h"
+#include "printouts/output_sink.h"
+#include "printouts/progress.h"
 #include "printouts/plot.h"
 #include "printouts/request.h"
 #include "printouts/text_form.h"
 #include "printouts/window.h"
 #include "printouts/window_choice.h"
+#include "printouts/window_source.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -210,8 +217,12 @@ std::string PrintoutUsage(const std::string& command) {
 
 int RunPrintoutCommand(const std::vector<std::string>& args) {
   const std::string& command = args.at(0);
+  // A printer or standard output that goes away is reported, not a death by signal.
+  IgnoreBrokenPipes();
   PrintoutRequest request;
   Printout printout;
+  CivilDate first;
+  CivilDate last;
   try {
     request = ParsePrintoutRequest(args);
     if (request.help) {
@@ -226,15 +237,42 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     printout.realCentre = window.realApsis;
     printout.kind = request.kind;
     printout.siteSpecs = request.siteSpecs;
-    printout.figures = ComputeWindow(request.sites, window.first, window.last, request.matchKmh, request.trueSky);
+    first = window.first;
+    last = window.last;
   } catch (const RequestError& error) {
     Refused(command, error.message);
     return 2;
   }
 
+  LimitMemoryForThreads();
+  // Only the plot needs every pass at once; otherwise the rows are written as they are
+  // computed.
+  if (request.plotPath) printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
+  WindowSource source = request.plotPath ? WindowSource(printout.figures)
+                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky);
+  Progress progress(command);
+  source.ShowProgress(&progress);
+  // The passes over the window: the CSV's; the text form's first pass and one per band for
+  // each output of the text form (known once the first pass has found the bands).
+  const bool csv = request.format == OutputFormat::kCsv;
+  const std::size_t textOutputs = (csv ? 0 : 1) + (request.printerTarget ? 1 : 0);
+  progress.PlanPasses(csv && textOutputs == 0 ? 1 : 0);
+  std::optional<TextPrintout> text;
+  auto textForm = [&]() -> const TextPrintout& {
+    if (!text) {
+      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs);
+      progress.PlanPasses((csv ? 1 : 0) + 1 + text->Layout().bands.size() * textOutputs);
+    }
+    return *text;
+  };
+
   int status = 0;
-  const std::string text = request.format == OutputFormat::kCsv ? CsvForm(printout) : TextForm(printout);
-  if (!WriteOut(text)) {
+  OutputSink out(STDOUT_FILENO);
+  const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
+  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put) : WriteText(textForm(), put);
+  const bool flushed = written && out.Flush();
+  progress.Erase();
+  if (!flushed) {
     Complain(command, "standard output could not be written");
     status = 1;
   }
@@ -248,10 +286,12 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   if (request.printerTarget) {
     Printer printer(*request.printerTarget);
     try {
-      PrintPages(printer, printout, SystemDateText());
+      PrintPages(printer, textForm(), SystemDateText());
       printer.Close();
+      progress.Erase();
     } catch (const PrinterFailure& failure) {
       printer.CloseQuietly();
+      progress.Erase();
       Complain(command, "printer " + *request.printerTarget + ": " + failure.message);
       status = 1;
     }

@@ -8,145 +8,320 @@ namespace {
 const std::string kClassic = "CLASSIC";
 const std::string kTrueSky = "TRUE SKY";
 
-// BuildScanTable: a row per hour pass; per site its distance, declination, geocentric and
+// ScanTable: a row per hour pass; per site its distance, declination, geocentric and
 // Doppler velocity and, when computed, the true-sky topocentric and geocentric changes, the
 // two kinds named over their columns.
-Table BuildScanTable(const WindowFigures& w) {
+Table ScanTable(std::size_t sites, bool trueSky) {
   Table t;
-  const std::size_t rows = w.PassCount();
-  const bool trueSky = !w.trueSky.empty();
-  t.lead.push_back(MakeColumn("DATE", "", false, rows, [&](std::size_t r) { return ProgramDateText(w.dates[r / 24]); }));
-  t.lead.push_back(MakeColumn("HOUR", "", false, rows, [&](std::size_t r) { return HourCell(static_cast<int>(r % 24) + 1); }));
-  for (std::size_t s = 0; s < w.sites.size(); ++s) {
-    const std::vector<HourFigures>& p = w.passes[s];
-    std::vector<Column> block;
-    block.push_back(MakeColumn("DIST.", "(AU)", false, rows, [&](std::size_t r) { return DistanceCell(p[r].sunDistanceAu); }));
-    block.push_back(MakeColumn("DEC.", "", false, rows, [&](std::size_t r) { return DeclinationCell(p[r].sunDeclinationDeg); }));
-    block.push_back(MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(p[r].geocentricVelocityKmh); }));
-    block.push_back(MakeColumn("DOPP.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(p[r].dopplerVelocityKmh); }));
+  t.lead = {MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
+  for (std::size_t s = 0; s < sites; ++s) {
+    std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
+                                 MakeColumn("GEOC.", "VEL.", true), MakeColumn("DOPP.", "VEL.", true)};
     if (trueSky) {
-      const std::vector<TrueSkyChange>& c = w.trueSky[s];
       block = OfKind(kClassic, std::move(block));
-      for (Column& col : OfKind(kTrueSky, {MakeColumn("TOPOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(c[r].topocentricKmh); }),
-                                           MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(c[r].geocentricKmh); })})) {
-        // Room for "-- TRUE SKY --" over the two.
-        col.width = std::max<std::size_t>(col.width, 7);
-        block.push_back(std::move(col));
+      // Room for "-- TRUE SKY --" over the two.
+      for (Column& c : OfKind(kTrueSky, {MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)})) {
+        block.push_back(std::move(c));
       }
     }
     t.blocks.push_back({SiteName(s), std::move(block)});
   }
-  if (!w.matched.empty()) {
-    t.match.push_back(MakeColumn("MATCH", "", false, rows, [&](std::size_t r) { return std::string(w.matched[r] ? "  *" : ""); }));
-  }
+  if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "", false));
   return t;
 }
 
-// BuildOverviewTable: a row per day; per site the 00:00 values and the day's extremes and,
-// when computed, a second block of the same day's true-sky figures (too wide to share the
-// first block's 80 columns).
-Table BuildOverviewTable(const WindowFigures& w) {
+// OverviewTable: a row per day; per site the 00:00 values and the day's extremes and, when
+// computed, a second block of the same day's true-sky figures (too wide to share the first
+// block's 80 columns).
+Table OverviewTable(std::size_t sites, bool trueSky) {
   Table t;
-  const std::size_t rows = w.dates.size();
-  const bool trueSky = !w.trueSky.empty();
-  t.lead.push_back(MakeColumn("DATE", "", false, rows, [&](std::size_t r) { return ProgramDateText(w.dates[r]); }));
-  for (std::size_t s = 0; s < w.sites.size(); ++s) {
-    std::vector<DaySummary> days;
-    for (std::size_t r = 0; r < rows; ++r) days.push_back(SummarizeDay(w.passes[s], r));
-    std::vector<Column> block;
-    block.push_back(MakeColumn("DIST.", "(AU)", false, rows, [&](std::size_t r) { return DistanceCell(days[r].midnight->sunDistanceAu); }));
-    block.push_back(MakeColumn("DEC.", "", false, rows, [&](std::size_t r) { return DeclinationCell(days[r].midnight->sunDeclinationDeg); }));
-    block.push_back(MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(days[r].midnight->geocentricVelocityKmh); }));
-    block.push_back(MakeColumn("LOWEST", "DOPPLER", true, rows, [&](std::size_t r) { return VelocityCell(days[r].lowestKmh); }));
-    block.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(days[r].lowestHour); }));
-    block.push_back(MakeColumn("HIGHEST", "DOPPLER", true, rows, [&](std::size_t r) { return VelocityCell(days[r].highestKmh); }));
-    block.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(days[r].highestHour); }));
+  t.lead = {MakeColumn("DATE", "", false)};
+  for (std::size_t s = 0; s < sites; ++s) {
+    std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false),      MakeColumn("DEC.", "", false),
+                                 MakeColumn("GEOC.", "VEL.", true),       MakeColumn("LOWEST", "DOPPLER", true),
+                                 MakeColumn("AT", "", false),             MakeColumn("HIGHEST", "DOPPLER", true),
+                                 MakeColumn("AT", "", false)};
     if (!trueSky) {
       t.blocks.push_back({SiteName(s), std::move(block)});
       continue;
     }
     t.blocks.push_back({SiteName(s), OfKind(kClassic, std::move(block))});
-    std::vector<TrueSkyDaySummary> sky;
-    for (std::size_t r = 0; r < rows; ++r) sky.push_back(SummarizeTrueSkyDay(w.trueSky[s], r));
-    std::vector<Column> second;
-    second.push_back(MakeColumn("GEOC.", "VEL.", true, rows, [&](std::size_t r) { return VelocityCell(sky[r].geocentricKmh); }));
-    second.push_back(MakeColumn("LOWEST", "TOPOC.", true, rows, [&](std::size_t r) { return VelocityCell(sky[r].lowestKmh); }));
-    second.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(sky[r].lowestHour); }));
-    second.push_back(MakeColumn("HIGHEST", "TOPOC.", true, rows, [&](std::size_t r) { return VelocityCell(sky[r].highestKmh); }));
-    second.push_back(MakeColumn("AT", "", false, rows, [&](std::size_t r) { return HourCell(sky[r].highestHour); }));
-    t.blocks.push_back({SiteName(s), OfKind(kTrueSky, std::move(second))});
+    t.blocks.push_back({SiteName(s), OfKind(kTrueSky, {MakeColumn("GEOC.", "VEL.", true), MakeColumn("LOWEST", "TOPOC.", true),
+                                                       MakeColumn("AT", "", false), MakeColumn("HIGHEST", "TOPOC.", true),
+                                                       MakeColumn("AT", "", false)})});
   }
-  if (!w.matched.empty()) {
-    t.match.push_back(MakeColumn("MATCH", "HOURS", true, rows, [&](std::size_t r) {
-      const int n = w.MatchedHoursOfDay(r);
-      return n == 0 ? std::string() : std::to_string(n);
-    }));
-  }
+  if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "HOURS", true));
   return t;
 }
 
+// RowCells: the cells of row r of the run (an hour pass of the scan, a day of the overview),
+// in the table's order; matched: the row's match (scan) or matched hours (overview).
+class RowCells {
+ public:
+  RowCells(PrintoutKind kind, std::size_t sites, bool trueSky, double matchKmh)
+      : scan_(kind == PrintoutKind::kScan), sites_(sites), trueSky_(trueSky), matchKmh_(matchKmh), doppler_(sites) {}
+
+  std::size_t Rows(const RunView& v) const { return scan_ ? 24 * v.days : v.days; }
+
+  // Fill: the cells of row r; gives the matched hours of the row.
+  int Fill(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
+    cells.clear();
+    if (scan_) return FillScan(v, r, cells);
+    return FillOverview(v, r, cells);
+  }
+
+ private:
+  int FillScan(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
+    cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r / 24))));
+    cells.push_back(HourCell(static_cast<int>(r % 24) + 1));
+    for (std::size_t s = 0; s < sites_; ++s) {
+      const HourFigures& f = v.passes[s][r];
+      cells.push_back(DistanceCell(f.sunDistanceAu));
+      cells.push_back(DeclinationCell(f.sunDeclinationDeg));
+      cells.push_back(VelocityCell(f.geocentricVelocityKmh));
+      cells.push_back(VelocityCell(f.dopplerVelocityKmh));
+      if (trueSky_) {
+        cells.push_back(VelocityCell(v.trueSky[s][r].topocentricKmh));
+        cells.push_back(VelocityCell(v.trueSky[s][r].geocentricKmh));
+      }
+      doppler_[s] = f.dopplerVelocityKmh;
+    }
+    if (sites_ < 2) return 0;
+    const bool matched = HoursMatch(doppler_.data(), sites_, matchKmh_);
+    cells.push_back(matched ? "  *" : "");
+    return matched ? 1 : 0;
+  }
+
+  int FillOverview(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
+    cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r))));
+    for (std::size_t s = 0; s < sites_; ++s) {
+      const DaySummary d = SummarizeDay(v.passes[s] + 24 * r);
+      cells.push_back(DistanceCell(d.midnight->sunDistanceAu));
+      cells.push_back(DeclinationCell(d.midnight->sunDeclinationDeg));
+      cells.push_back(VelocityCell(d.midnight->geocentricVelocityKmh));
+      cells.push_back(VelocityCell(d.lowestKmh));
+      cells.push_back(HourCell(d.lowestHour));
+      cells.push_back(VelocityCell(d.highestKmh));
+      cells.push_back(HourCell(d.highestHour));
+      if (trueSky_) {
+        const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * r);
+        cells.push_back(VelocityCell(sky.geocentricKmh));
+        cells.push_back(VelocityCell(sky.lowestKmh));
+        cells.push_back(HourCell(sky.lowestHour));
+        cells.push_back(VelocityCell(sky.highestKmh));
+        cells.push_back(HourCell(sky.highestHour));
+      }
+    }
+    if (sites_ < 2) return 0;
+    int n = 0;
+    for (std::size_t k = 0; k < 24; ++k) {
+      for (std::size_t s = 0; s < sites_; ++s) doppler_[s] = v.passes[s][24 * r + k].dopplerVelocityKmh;
+      n += HoursMatch(doppler_.data(), sites_, matchKmh_) ? 1 : 0;
+    }
+    cells.push_back(n == 0 ? std::string() : std::to_string(n));
+    return n;
+  }
+
+  bool scan_;
+  std::size_t sites_;
+  bool trueSky_;
+  double matchKmh_;
+  std::vector<double> doppler_;
+};
+
+// What the first pass finds in a run.
+struct RunSurvey {
+  std::vector<std::size_t> widths;  // [cell] the widest cell
+  std::vector<std::vector<double>> zones;
+  std::vector<ApsisPass> apsides;
+  std::size_t matched = 0;
+};
 
 }  // namespace
 
-TextLayout LayOutText(const Printout& p) {
-  const WindowFigures& w = p.figures;
-  TextLayout t;
-  t.title = PrintoutTitle(p);
-  for (std::size_t s = 0; s < w.sites.size(); ++s) {
-    for (std::string& l : SiteLines(p, s)) t.siteLines.push_back(std::move(l));
+TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
+                           const std::optional<RealApsisTime>& realCentre, const std::vector<SiteSpec>& siteSpecs)
+    : source_(source) {
+  const std::size_t sites = source.sites().size();
+  facts_.kind = kind;
+  facts_.first = source.first();
+  facts_.last = source.last();
+  facts_.sites = source.sites();
+  facts_.zones.resize(sites);
+  facts_.matchKmh = source.matchKmh();
+  facts_.trueSky = source.HasTrueSky();
+  facts_.centre = centre;
+  facts_.realCentre = realCentre;
+  facts_.siteSpecs = siteSpecs;
+  facts_.passCount = 24 * source.DayCount();
+  table_ = kind == PrintoutKind::kScan ? ScanTable(sites, facts_.trueSky) : OverviewTable(sites, facts_.trueSky);
+
+  std::vector<RunSurvey> slots(source.Slots());
+  std::vector<std::size_t> widths(CellCount(table_), 0);
+  source.ForEachRun(
+      [&](const RunView& v, std::size_t slot) {
+        RunSurvey& out = slots[slot];
+        if (v.partOfRun == 0) {
+          out.widths.assign(widths.size(), 0);
+          out.zones.assign(sites, {});
+          out.apsides.clear();
+          out.matched = 0;
+        }
+        RowCells cells(kind, sites, facts_.trueSky, facts_.matchKmh);
+        std::vector<std::string> row;
+        const std::size_t rows = cells.Rows(v);
+        for (std::size_t r = 0; r < rows; ++r) {
+          out.matched += static_cast<std::size_t>(cells.Fill(v, r, row));
+          for (std::size_t c = 0; c < row.size(); ++c) out.widths[c] = std::max(out.widths[c], row[c].size());
+        }
+        for (std::size_t s = 0; s < sites; ++s) {
+          for (std::size_t i = 0; i < 24 * v.days; ++i) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
+        }
+        double before = v.leadVelocityKmh.front();
+        for (std::size_t i = 0; i < 24 * v.days; ++i) {
+          const double now = v.passes[0][i].geocentricVelocityKmh;
+          AppendApsides(out.apsides, before, now, AddDays(v.first, static_cast<long long>(i / 24)), static_cast<int>(i % 24) + 1);
+          before = now;
+        }
+      },
+      [&](std::size_t, std::size_t slot) {
+        const RunSurvey& in = slots[slot];
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], in.widths[c]);
+        for (std::size_t s = 0; s < sites; ++s) {
+          for (double z : in.zones[s]) AddZone(facts_.zones[s], z);
+        }
+        facts_.apsides.insert(facts_.apsides.end(), in.apsides.begin(), in.apsides.end());
+        facts_.matchedCount += in.matched;
+        return true;
+      });
+  Widen(table_, widths);
+
+  layout_.title = PrintoutTitle(facts_);
+  for (std::size_t s = 0; s < sites; ++s) {
+    for (std::string& l : SiteLines(facts_, s)) layout_.siteLines.push_back(std::move(l));
   }
-  for (const std::string& para : PrintoutNotes(p)) {
-    for (std::string& l : Wrapped(para)) t.notes.push_back(std::move(l));
+  for (const std::string& para : PrintoutNotes(facts_)) {
+    for (std::string& l : Wrapped(para)) layout_.notes.push_back(std::move(l));
   }
-  t.bands = LayOutBands(p.kind == PrintoutKind::kScan ? BuildScanTable(w) : BuildOverviewTable(w));
-  t.summary = MatchSummary(w);
-  return t;
+  layout_.bands = LayOutBands(table_);
+  layout_.summary = MatchSummary(facts_);
 }
 
-std::string TextForm(const Printout& p) {
-  const TextLayout t = LayOutText(p);
-  std::string out = t.title + "\n\n";
-  for (const std::string& l : t.siteLines) out += l + "\n";
-  out += "\n";
-  for (const std::string& l : t.notes) out += l + "\n";
-  for (const TableBand& band : t.bands) {
-    out += "\n" + band.label + "\n";
-    if (!band.kinds.empty()) out += band.kinds + "\n";
-    out += band.head1 + "\n" + band.head2 + "\n";
-    for (const std::string& r : band.rows) out += r + "\n";
-  }
-  if (!t.summary.empty()) out += "\n" + t.summary + "\n";
-  return out;
+std::size_t TextPrintout::RowCount() const {
+  return facts_.kind == PrintoutKind::kScan ? 24 * source_.DayCount() : source_.DayCount();
 }
 
-void PrintPages(Printer& printer, const Printout& p, std::string_view runDate) {
-  const TextLayout t = LayOutText(p);
+bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
+  const TableBand& b = layout_.bands[band];
+  std::vector<std::string> texts(source_.Slots());
+  return source_.ForEachRun(
+      [&](const RunView& v, std::size_t slot) {
+        std::string& out = texts[slot];
+        if (v.partOfRun == 0) out.clear();
+        RowCells cells(facts_.kind, facts_.sites.size(), facts_.trueSky, facts_.matchKmh);
+        std::vector<std::string> row;
+        const std::size_t rows = cells.Rows(v);
+        for (std::size_t r = 0; r < rows; ++r) {
+          cells.Fill(v, r, row);
+          AppendBandRow(out, table_, b, row);
+        }
+      },
+      [&](std::size_t, std::size_t slot) { return put(texts[slot]); });
+}
+
+bool WriteText(const TextPrintout& t, const TextPut& put) {
+  const TextLayout& l = t.Layout();
+  std::string front = l.title + "\n\n";
+  for (const std::string& line : l.siteLines) front += line + "\n";
+  front += "\n";
+  for (const std::string& line : l.notes) front += line + "\n";
+  if (!put(front)) return false;
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    const TableBand& band = l.bands[b];
+    std::string heading = "\n" + band.label + "\n";
+    if (!band.kinds.empty()) heading += band.kinds + "\n";
+    heading += band.head1 + "\n" + band.head2 + "\n";
+    if (!put(heading) || !t.WriteBandRows(b, put)) return false;
+  }
+  if (!l.summary.empty() && !put("\n" + l.summary + "\n")) return false;
+  return true;
+}
+
+void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDate) {
+  const TextLayout& l = t.Layout();
+  const std::size_t rows = t.RowCount();
   auto print = [&](std::string_view line) {
     printer.PrintText(line);
     printer.EndLine();
   };
-  for (std::size_t b = 0; b < t.bands.size(); ++b) {
-    const TableBand& band = t.bands[b];
-    for (std::size_t first = 0; first < band.rows.size(); first += kRowsPerPage) {
-      print(t.title);
-      print(std::string("Program Run Date: ") + std::string(runDate));
-      for (const std::string& l : t.siteLines) print(l);
-      print("");
-      print(band.label);
-      if (!band.kinds.empty()) print(band.kinds);
-      print(band.head1);
-      print(band.head2);
-      print("");
-      const std::size_t last = std::min(band.rows.size(), first + kRowsPerPage);
-      for (std::size_t r = first; r < last; ++r) print(band.rows[r]);
-      if (b + 1 == t.bands.size() && last == band.rows.size() && !t.summary.empty()) {
-        print("");
-        print(t.summary);
+  auto header = [&](const TableBand& band) {
+    print(l.title);
+    print(std::string("Program Run Date: ") + std::string(runDate));
+    for (const std::string& line : l.siteLines) print(line);
+    print("");
+    print(band.label);
+    if (!band.kinds.empty()) print(band.kinds);
+    print(band.head1);
+    print(band.head2);
+    print("");
+  };
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    const TableBand& band = l.bands[b];
+    const bool lastBand = b + 1 == l.bands.size();
+    std::size_t row = 0;
+    t.WriteBandRows(b, [&](std::string_view text) {
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (row % kRowsPerPage == 0) header(band);
+        print(text.substr(at, end - at));
+        at = end + 1;
+        ++row;
+        if (row % kRowsPerPage == 0 || row == rows) {
+          if (lastBand && row == rows && !l.summary.empty()) {
+            print("");
+            print(l.summary);
+          }
+          print(HardcopyFormFeed());
+        }
       }
-      print(HardcopyFormFeed());
-    }
+      return true;
+    });
   }
   printer.Flush();
+}
+
+TextLayout LayOutText(const Printout& p) {
+  const WindowSource source(p.figures);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs);
+  TextLayout l = t.Layout();
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    t.WriteBandRows(b, [&](std::string_view text) {
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        l.bands[b].rows.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+      }
+      return true;
+    });
+  }
+  return l;
+}
+
+std::string TextForm(const Printout& p) {
+  const WindowSource source(p.figures);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs);
+  std::string out;
+  WriteText(t, [&](std::string_view text) {
+    out += text;
+    return true;
+  });
+  return out;
+}
+
+void PrintPages(Printer& printer, const Printout& p, std::string_view runDate) {
+  const WindowSource source(p.figures);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs);
+  PrintPages(printer, t, runDate);
 }
 
 }  // namespace heliovel

@@ -1,7 +1,9 @@
 #pragma once
 // The text form of a printout for people: 80 columns, a block of columns per site, and its
-// pages for the printer.
+// pages for the printer; written a run of days at a time.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "doppler/hardcopy.h"
 #include "printouts/printout.h"
 #include "printouts/text_table.h"
+#include "printouts/window_source.h"
 #include "textio/device.h"
 
 namespace heliovel {
@@ -21,16 +24,48 @@ struct TextLayout {
   std::string summary;           // the matched hours, with two sites or more
 };
 
-// LayOutText: the lines of the text form.
-TextLayout LayOutText(const Printout& p);
+// Takes bytes in order; false when they could not be written.
+using TextPut = std::function<bool(std::string_view bytes)>;
 
-// TextForm: the text form for the screen, lines ended by "\n".
-std::string TextForm(const Printout& p);
+// The text form of a window: a first pass over it finds the widths of the columns, the zone
+// meridians, the apsides and the matched hours without holding a row; each band's rows are
+// then written from a further pass (the window computed again for a computed source).
+class TextPrintout {
+ public:
+  // centre, realCentre: where an --around window was centred; siteSpecs: the sites as given
+  // (their names and zones), may be empty.
+  TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
+               const std::optional<RealApsisTime>& realCentre = std::nullopt,
+               const std::vector<SiteSpec>& siteSpecs = {});
+
+  // Layout: every line but the rows (the bands' rows empty); RowCount: the rows of a band.
+  const TextLayout& Layout() const { return layout_; }
+  std::size_t RowCount() const;
+  // WriteBandRows: the rows of band b, each ended by "\n", to put in order, a run of days at
+  // a time; stops at the first false. Returns true when every row was taken.
+  bool WriteBandRows(std::size_t band, const TextPut& put) const;
+
+ private:
+  const WindowSource& source_;
+  PrintoutFacts facts_;
+  Table table_;
+  TextLayout layout_;
+};
+
+// WriteText: the text form for the screen, lines ended by "\n"; false at the first put that
+// fails.
+bool WriteText(const TextPrintout& t, const TextPut& put);
 
 // PrintPages: the text form on the printer in pages of 48 rows (the hardcopy's page), each
 // under a header naming the printout, the run date (MM-DD-YYYY) and the sites, each ended by
-// the hardcopy's form feed line.
-void PrintPages(Printer& printer, const Printout& p, std::string_view runDate);
+// the hardcopy's form feed line. Throws PrinterFailure.
+void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDate);
 inline constexpr std::size_t kRowsPerPage = kHardcopyRowsPerPage;
+
+// The same for a printout held in memory: LayOutText with the bands' rows, TextForm the
+// screen text, PrintPages the printer pages.
+TextLayout LayOutText(const Printout& p);
+std::string TextForm(const Printout& p);
+void PrintPages(Printer& printer, const Printout& p, std::string_view runDate);
 
 }  // namespace heliovel

@@ -5,37 +5,25 @@
 namespace heliovel {
 namespace {
 
-// The lines of a band: the kinds, the first and second heading, and the cells of a row.
-enum class LinePart { kKinds, kHead1, kHead2, kCell };
+// The lines of a band's heading: the kinds, the first and second heading.
+enum class LinePart { kKinds, kHead1, kHead2 };
 
-// RightTrimmed: s without its trailing blanks.
-std::string RightTrimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+// TrimEnd: the trailing blanks of out after position from taken off.
+void TrimEnd(std::string& out, std::size_t from) {
+  std::size_t end = out.size();
+  while (end > from && out[end - 1] == ' ') --end;
+  out.resize(end);
 }
 
-// Padded: text filled with blanks to width, on the left when right-aligned.
-std::string Padded(const std::string& text, std::size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string blanks(width - text.size(), ' ');
-  return right ? blanks + text : text + blanks;
+// AppendPadded: text filled with blanks to width, on the left when right-aligned.
+void AppendPadded(std::string& out, const std::string& text, std::size_t width, bool right) {
+  const std::size_t blanks = text.size() >= width ? 0 : width - text.size();
+  if (right) out.append(blanks, ' ');
+  out += text;
+  if (!right) out.append(blanks, ' ');
 }
 
-// PartText: a column's text on a line of the part; nothing on the kinds line.
-const std::string& PartText(const Column& c, LinePart part, std::size_t row) {
-  static const std::string kNothing;
-  switch (part) {
-    case LinePart::kHead1:
-      return c.head1;
-    case LinePart::kHead2:
-      return c.head2;
-    case LinePart::kCell:
-      return c.cells[row];
-    case LinePart::kKinds:
-      break;
-  }
-  return kNothing;
-}
+const std::string& HeadText(const Column& c, LinePart part) { return part == LinePart::kHead1 ? c.head1 : c.head2; }
 
 // Each column of a block or of the match part is written after one blank.
 std::size_t PartWidth(const std::vector<Column>& columns) {
@@ -64,29 +52,41 @@ void AppendKinds(std::string& line, const std::vector<Column>& columns) {
   }
 }
 
-// AppendPart: the columns' part of a line: their kinds, a heading or the cells of row.
-void AppendPart(std::string& line, const std::vector<Column>& columns, LinePart part, std::size_t row) {
+// AppendPart: the columns' part of a heading line: their kinds or a heading.
+void AppendPart(std::string& line, const std::vector<Column>& columns, LinePart part) {
   if (part == LinePart::kKinds) {
     AppendKinds(line, columns);
     return;
   }
   for (const Column& c : columns) {
     line += ' ';
-    line += Padded(PartText(c, part, row), c.width, c.right);
+    AppendPadded(line, HeadText(c, part), c.width, c.right);
   }
+}
+
+// HeadingLine: a heading line of the blocks first to end.
+std::string HeadingLine(const Table& t, std::size_t first, std::size_t end, LinePart part) {
+  std::string l;
+  for (std::size_t c = 0; c < t.lead.size(); ++c) {
+    if (c > 0) l += ' ';
+    const Column& col = t.lead[c];
+    if (part == LinePart::kKinds) {
+      l.append(col.width, ' ');
+    } else {
+      AppendPadded(l, HeadText(col, part), col.width, col.right);
+    }
+  }
+  for (std::size_t b = first; b < end; ++b) AppendPart(l, t.blocks[b].columns, part);
+  AppendPart(l, t.match, part);
+  TrimEnd(l, 0);
+  return l;
 }
 
 }  // namespace
 
-Column MakeColumn(std::string head1, std::string head2, bool right, std::size_t rows,
-                  const std::function<std::string(std::size_t)>& cell) {
-  Column c{{}, std::move(head1), std::move(head2), right, {}, 0};
-  c.width = std::max(c.head1.size(), c.head2.size());
-  c.cells.reserve(rows);
-  for (std::size_t r = 0; r < rows; ++r) {
-    c.cells.push_back(cell(r));
-    c.width = std::max(c.width, c.cells.back().size());
-  }
+Column MakeColumn(std::string head1, std::string head2, bool right, std::size_t minWidth) {
+  Column c{{}, std::move(head1), std::move(head2), right, 0};
+  c.width = std::max({c.head1.size(), c.head2.size(), minWidth});
   return c;
 }
 
@@ -95,10 +95,25 @@ std::vector<Column> OfKind(const std::string& kind, std::vector<Column> columns)
   return columns;
 }
 
+std::size_t CellCount(const Table& t) {
+  std::size_t n = t.lead.size() + t.match.size();
+  for (const Block& b : t.blocks) n += b.columns.size();
+  return n;
+}
+
+void Widen(Table& t, const std::vector<std::size_t>& cellWidths) {
+  std::size_t i = 0;
+  auto widen = [&](std::vector<Column>& columns) {
+    for (Column& c : columns) c.width = std::max(c.width, cellWidths[i++]);
+  };
+  widen(t.lead);
+  for (Block& b : t.blocks) widen(b.columns);
+  widen(t.match);
+}
+
 std::vector<TableBand> LayOutBands(const Table& t) {
   const std::size_t leadWidth = PartWidth(t.lead) - 1;
   const std::size_t matchWidth = PartWidth(t.match);
-  const std::size_t rows = t.lead.front().cells.size();
   bool kinds = false;
   for (const Block& b : t.blocks) {
     for (const Column& c : b.columns) kinds = kinds || !c.kind.empty();
@@ -112,28 +127,44 @@ std::vector<TableBand> LayOutBands(const Table& t) {
       width += PartWidth(t.blocks[end++].columns);
     }
     TableBand band;
+    band.firstBlock = next;
+    band.endBlock = end;
     band.label = std::string(leadWidth, ' ');
     for (std::size_t b = next; b < end; ++b) band.label += ' ' + Spanned(t.blocks[b].name, PartWidth(t.blocks[b].columns) - 1);
-    auto line = [&](LinePart part, std::size_t row) {
-      std::string l;
-      for (std::size_t c = 0; c < t.lead.size(); ++c) {
-        if (c > 0) l += ' ';
-        const Column& col = t.lead[c];
-        l += Padded(PartText(col, part, row), col.width, col.right);
-      }
-      for (std::size_t b = next; b < end; ++b) AppendPart(l, t.blocks[b].columns, part, row);
-      AppendPart(l, t.match, part, row);
-      return RightTrimmed(l);
-    };
-    band.label = RightTrimmed(band.label);
-    if (kinds) band.kinds = line(LinePart::kKinds, 0);
-    band.head1 = line(LinePart::kHead1, 0);
-    band.head2 = line(LinePart::kHead2, 0);
-    for (std::size_t r = 0; r < rows; ++r) band.rows.push_back(line(LinePart::kCell, r));
+    TrimEnd(band.label, 0);
+    if (kinds) band.kinds = HeadingLine(t, next, end, LinePart::kKinds);
+    band.head1 = HeadingLine(t, next, end, LinePart::kHead1);
+    band.head2 = HeadingLine(t, next, end, LinePart::kHead2);
     bands.push_back(std::move(band));
     next = end;
   }
   return bands;
+}
+
+void AppendBandRow(std::string& out, const Table& t, const TableBand& band, const std::vector<std::string>& cells) {
+  const std::size_t from = out.size();
+  std::size_t i = 0;
+  for (std::size_t c = 0; c < t.lead.size(); ++c, ++i) {
+    if (c > 0) out += ' ';
+    AppendPadded(out, cells[i], t.lead[c].width, t.lead[c].right);
+  }
+  for (std::size_t b = 0; b < t.blocks.size(); ++b) {
+    const std::vector<Column>& columns = t.blocks[b].columns;
+    if (b < band.firstBlock || b >= band.endBlock) {
+      i += columns.size();
+      continue;
+    }
+    for (const Column& c : columns) {
+      out += ' ';
+      AppendPadded(out, cells[i++], c.width, c.right);
+    }
+  }
+  for (const Column& c : t.match) {
+    out += ' ';
+    AppendPadded(out, cells[i++], c.width, c.right);
+  }
+  TrimEnd(out, from);
+  out += '\n';
 }
 
 std::vector<std::string> Wrapped(const std::string& text) {

@@ -1,9 +1,9 @@
 #pragma once
 // The text table engine: columns as wide as their widest text, grouped in named blocks with
 // the kind of each run of columns above them, laid out in bands of blocks side by side within
-// the text width; and paragraphs cut into lines of that width.
+// the text width; rows written a line at a time from their cells; and paragraphs cut into
+// lines of that width.
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,21 +13,20 @@ namespace heliovel {
 // ends a line of its own after the 80th character.
 inline constexpr std::size_t kTextWidth = 79;
 
-// A column of the text form: two heading lines and a cell per row; as wide as its widest text.
-// Its kind ("CLASSIC", "TRUE SKY" or nothing) is written over it and its neighbours of the
-// same kind.
+// A column of the text form: two heading lines, right-aligned cells or not, and its width
+// (at least that of its headings; widened to its widest cell by the table's first pass). Its
+// kind ("CLASSIC", "TRUE SKY" or nothing) is written over it and its neighbours of the same
+// kind.
 struct Column {
   std::string kind;
   std::string head1;
   std::string head2;
   bool right = false;
-  std::vector<std::string> cells;
   std::size_t width = 0;
 };
 
-// MakeColumn: a column with its headings and the cell text of every row, right-aligned or not.
-Column MakeColumn(std::string head1, std::string head2, bool right, std::size_t rows,
-                  const std::function<std::string(std::size_t)>& cell);
+// MakeColumn: a column with its headings, as wide as the wider of them or minWidth.
+Column MakeColumn(std::string head1, std::string head2, bool right, std::size_t minWidth = 0);
 
 // OfKind: columns with their kind set.
 std::vector<Column> OfKind(const std::string& kind, std::vector<Column> columns);
@@ -39,17 +38,26 @@ struct Block {
 };
 
 // A table: the lead columns (date, hour) on every band, the blocks, and the match columns
-// after the blocks of every band. The lead has at least one column.
+// after the blocks of every band. The lead has at least one column. A row's cells are given
+// in this order: lead, every block's, match.
 struct Table {
   std::vector<Column> lead;
   std::vector<Block> blocks;  // one per site, or two (classic, true sky) in the overview
   std::vector<Column> match;  // empty with one site
 };
 
-// A table of one or more site blocks side by side, with its heading lines and rows.
+// CellCount: the cells of a row of t.
+std::size_t CellCount(const Table& t);
+// Widen: every column of t at least as wide as the cell of the same place in cells.
+void Widen(Table& t, const std::vector<std::size_t>& cellWidths);
+
+// A table's band: one or more site blocks side by side, with its heading lines; rows holds
+// its row lines where a layout is kept in memory.
 struct TableBand {
-  std::string label;  // the site names above their blocks
-  std::string kinds;  // "CLASSIC" and "TRUE SKY" above their columns; empty without kinds
+  std::size_t firstBlock = 0;
+  std::size_t endBlock = 0;  // one past the band's last block
+  std::string label;         // the site names above their blocks
+  std::string kinds;         // "CLASSIC" and "TRUE SKY" above their columns; empty without kinds
   std::string head1;
   std::string head2;
   std::vector<std::string> rows;
@@ -57,8 +65,12 @@ struct TableBand {
 
 // LayOutBands: the table as bands of side-by-side blocks within kTextWidth; the lead columns
 // are joined by one blank, and blocks follow each other while they fit. Lines carry no
-// trailing blanks.
+// trailing blanks. The bands' rows are left empty.
 std::vector<TableBand> LayOutBands(const Table& t);
+
+// AppendBandRow: the line of a row of the band (cells in the table's order) and "\n" at the
+// end of out, without trailing blanks.
+void AppendBandRow(std::string& out, const Table& t, const TableBand& band, const std::vector<std::string>& cells);
 
 // Wrapped: text cut at blanks into lines of at most kTextWidth characters.
 std::vector<std::string> Wrapped(const std::string& text);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <system_error>
-#include <thread>
+
+#include "printouts/window_source.h"
 
 namespace heliovel {
 namespace {
@@ -11,36 +11,6 @@ namespace {
 // ChangesSign: the geocentric velocity (km/h) turns at this pass as the apsis kind asks.
 bool ChangesSign(Apsis kind, double before, double now) {
   return kind == Apsis::kPerihelion ? (before < 0 && now >= 0) : (before > 0 && now <= 0);
-}
-
-// FillTrueSky: every pass's true-sky change. An ERFA hour costs about 250 microseconds, over
-// a hundred times a classic hour pass, so the passes are shared out among the processor's
-// cores; each change stands alone, and the figures do not depend on how they are shared.
-void FillTrueSky(WindowFigures& w) {
-  const std::size_t perSite = w.PassCount();
-  const std::size_t total = perSite * w.sites.size();
-  w.trueSky.assign(w.sites.size(), std::vector<TrueSkyChange>(perSite));
-  auto work = [&w, perSite, total](std::size_t part, std::size_t parts) {
-    for (std::size_t n = total * part / parts; n < total * (part + 1) / parts; ++n) {
-      const std::size_t s = n / perSite;
-      const std::size_t i = n % perSite;
-      w.trueSky[s][i] = PassTrueSkyChange(w.sites[s], w.dates[i / 24], static_cast<int>(i % 24) + 1,
-                                          w.passes[s][i].zoneMeridianDeg);
-    }
-  };
-  // A few days of hours (under 0.1 s) are not worth a thread.
-  constexpr std::size_t kPassesPerThread = 256;
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t parts = std::clamp<std::size_t>(total / kPassesPerThread, 1, std::min<std::size_t>(cores, 32));
-  std::vector<std::jthread> pool;
-  std::size_t started = 1;
-  try {
-    for (; started < parts; ++started) pool.emplace_back(work, started, parts);
-  } catch (const std::system_error&) {
-    // No more threads to be had: this one does the rest.
-  }
-  for (std::size_t part = started; part < parts; ++part) work(part, parts);
-  work(0, parts);
 }
 
 }  // namespace
@@ -78,29 +48,45 @@ std::optional<ApsisPass> FindApsis(const ObserverSite& site, int year, Apsis kin
 }
 
 bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh) {
-  if (dopplerKmh.empty()) return false;
-  const auto [low, high] = std::minmax_element(dopplerKmh.begin(), dopplerKmh.end());
+  return HoursMatch(dopplerKmh.data(), dopplerKmh.size(), matchKmh);
+}
+
+bool HoursMatch(const double* dopplerKmh, std::size_t n, double matchKmh) {
+  if (n == 0) return false;
+  const auto [low, high] = std::minmax_element(dopplerKmh, dopplerKmh + n);
   return *high - *low <= matchKmh;
+}
+
+void AppendApsides(std::vector<ApsisPass>& out, double before, double now, const CivilDate& date, int k) {
+  for (Apsis kind : {Apsis::kPerihelion, Apsis::kAphelion}) {
+    if (ChangesSign(kind, before, now)) out.push_back({kind, date, k});
+  }
 }
 
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
                             double matchKmh, bool withTrueSky) {
+  const WindowSource source(sites, first, last, matchKmh, withTrueSky);
   WindowFigures w;
   w.matchKmh = matchKmh;
   for (CivilDate date = first; date <= last; date = AddDays(date, 1)) w.dates.push_back(date);
-  for (const ObserverSite& site : sites) {
-    SitePasses run(site);
-    w.leadVelocityKmh.push_back(run.RunDay(AddDays(first, -1))[23].geocentricVelocityKmh);
-    std::vector<HourFigures> passes;
-    passes.reserve(w.PassCount());
-    for (const CivilDate& date : w.dates) {
-      const auto day = run.RunDay(date);
-      passes.insert(passes.end(), day.begin(), day.end());
-    }
-    w.sites.push_back(run.site());
-    w.passes.push_back(std::move(passes));
-  }
-  if (withTrueSky) FillTrueSky(w);
+  w.sites = source.sites();
+  w.passes.assign(sites.size(), std::vector<HourFigures>(w.PassCount()));
+  w.trueSky.assign(withTrueSky ? sites.size() : 0, std::vector<TrueSkyChange>(w.PassCount()));
+  w.leadVelocityKmh.assign(sites.size(), 0);
+  // Each run fills its own days.
+  source.ForEachRun(
+      [&w](const RunView& v, std::size_t) {
+        const std::size_t at = 24 * v.firstDay;
+        const std::size_t n = 24 * v.days;
+        for (std::size_t s = 0; s < v.passes.size(); ++s) {
+          std::copy(v.passes[s], v.passes[s] + n, w.passes[s].begin() + static_cast<std::ptrdiff_t>(at));
+          if (v.firstDay == 0) w.leadVelocityKmh[s] = v.leadVelocityKmh[s];
+        }
+        for (std::size_t s = 0; s < v.trueSky.size(); ++s) {
+          std::copy(v.trueSky[s], v.trueSky[s] + n, w.trueSky[s].begin() + static_cast<std::ptrdiff_t>(at));
+        }
+      },
+      [](std::size_t, std::size_t) { return true; });
   if (sites.size() >= 2) {
     std::vector<double> hour(sites.size());
     w.matched.resize(w.PassCount());
@@ -113,9 +99,7 @@ WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilD
     double before = w.leadVelocityKmh[0];
     for (std::size_t i = 0; i < w.PassCount(); ++i) {
       const double now = w.passes[0][i].geocentricVelocityKmh;
-      for (Apsis kind : {Apsis::kPerihelion, Apsis::kAphelion}) {
-        if (ChangesSign(kind, before, now)) w.apsides.push_back({kind, w.dates[i / 24], static_cast<int>(i % 24) + 1});
-      }
+      AppendApsides(w.apsides, before, now, w.dates[i / 24], static_cast<int>(i % 24) + 1);
       before = now;
     }
   }
@@ -154,16 +138,22 @@ void FindDayExtremes(Summary& d, Value value) {
 }  // namespace
 
 DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayIndex) {
+  return SummarizeDay(passes.data() + 24 * dayIndex);
+}
+
+DaySummary SummarizeDay(const HourFigures* day) {
   DaySummary d;
-  const HourFigures* day = passes.data() + 24 * dayIndex;
   d.midnight = day;
   FindDayExtremes(d, [day](int k) { return day[k - 1].dopplerVelocityKmh; });
   return d;
 }
 
 TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes, std::size_t dayIndex) {
+  return SummarizeTrueSkyDay(changes.data() + 24 * dayIndex);
+}
+
+TrueSkyDaySummary SummarizeTrueSkyDay(const TrueSkyChange* day) {
   TrueSkyDaySummary d;
-  const TrueSkyChange* day = changes.data() + 24 * dayIndex;
   d.geocentricKmh = day[0].geocentricKmh;
   FindDayExtremes(d, [day](int k) { return day[k - 1].topocentricKmh; });
   return d;

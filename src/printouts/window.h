@@ -52,7 +52,8 @@ bool TrueSkyAvailable();
 // ComputeWindow: the passes of every site from first to last (first <= last), each site's
 // run begun on the day before first; matchKmh as --match gives it (km/h). With withTrueSky
 // (only when TrueSkyAvailable) also every pass's true-sky change; without it no ERFA routine
-// is called.
+// is called. Every pass of every site is held: for the plot; the printouts' rows are written
+// from a WindowSource as they are computed.
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
                             double matchKmh, bool withTrueSky = false);
 
@@ -63,6 +64,11 @@ TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date,
 
 // HoursMatch: the Doppler velocities (km/h) lie within matchKmh of each other.
 bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh);
+bool HoursMatch(const double* dopplerKmh, std::size_t n, double matchKmh);
+
+// AppendApsides: the apsides at pass k of date, whose geocentric velocity is now (km/h) after
+// before at the pass before it.
+void AppendApsides(std::vector<ApsisPass>& out, double before, double now, const CivilDate& date, int k);
 
 // The day's summary for the overview, from its 24 passes.
 struct DaySummary {
@@ -73,6 +79,7 @@ struct DaySummary {
   int highestHour = 1;  // pass number of the first highest value
 };
 DaySummary SummarizeDay(const std::vector<HourFigures>& passes, std::size_t dayIndex);
+DaySummary SummarizeDay(const HourFigures* day);  // the day's 24 passes
 
 // The day's true-sky summary for the overview, mirroring the classic one: the geocentric
 // change over 00:00-01:00 and the day's lowest and highest topocentric change (km/h).
@@ -84,5 +91,6 @@ struct TrueSkyDaySummary {
   int highestHour = 1;  // pass number of the first highest topocentric change
 };
 TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes, std::size_t dayIndex);
+TrueSkyDaySummary SummarizeTrueSkyDay(const TrueSkyChange* day);  // the day's 24 changes
 
 }  // namespace heliovel

@@ -58,7 +58,7 @@ TEST(PrintoutSiteLines, DialogueSitesAsTodaySouthAndEastWithLetters) {
     SiteSpec spec = ParseSiteCoordinates(c.site);
     spec.name = c.name;
     const Printout p = OneSite(spec);
-    EXPECT_EQ(SiteLines(p, 0), c.lines);
+    EXPECT_EQ(SiteLines(FactsOf(p), 0), c.lines);
     const PlotPicture picture = MakePlotPicture(p);
     ASSERT_FALSE(picture.legend.empty());
     EXPECT_EQ(picture.legend.front().text, c.legend);

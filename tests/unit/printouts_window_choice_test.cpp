@@ -45,7 +45,7 @@ TEST(WindowChoice, RealApsisCentresOnItsUtcDateClassicAsBefore) {
   p.realCentre = real.realApsis;
   p.figures = ComputeWindow(Request(around).sites, {1995, 1, 4}, {1995, 1, 4}, 10);
   std::string centreNote;
-  for (const std::string& note : PrintoutNotes(p)) {
+  for (const std::string& note : PrintoutNotes(FactsOf(p))) {
     if (note.rfind("Centred", 0) == 0) centreNote = note;
   }
   char minute[8];

@@ -30,12 +30,12 @@ void SunPosition(ProgramState& s) {
   const double v = m + c;
   a.sunTrueLongitude = l + c;
   a.sunDistance = (1 - e * e) / (e * std::cos(v) + 1);
-  const double sinDecl = std::sin(a.sunTrueLongitude) * std::sin(a.obliquity);
+  const SineCosineMemo& eps = SineCosineOf(a.obliquitySineCosine, a.obliquity);
+  const double sinDecl = std::sin(a.sunTrueLongitude) * eps.sine;
   double decl = QuadrantArctan(sinDecl, std::sqrt(1 - sinDecl * sinDecl));
   if (decl > a.pi) decl = decl - a.twoPi;
   a.bodyDeclination = decl;
-  a.bodyRightAscension =
-      QuadrantArctan(std::sin(a.sunTrueLongitude) * std::cos(a.obliquity), std::cos(a.sunTrueLongitude));
+  a.bodyRightAscension = QuadrantArctan(std::sin(a.sunTrueLongitude) * eps.cosine, std::cos(a.sunTrueLongitude));
 }
 
 void SunDeclinationRounding(ProgramState& s) {

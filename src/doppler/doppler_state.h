@@ -1,4 +1,5 @@
 #pragma once
+#include "almanac/trig_memo.h"
 
 namespace heliovel {
 
@@ -10,6 +11,7 @@ struct DopplerState {
   double correctedDistanceLaterKm = 0;  // S2 of the latest pass
   double previousDeclinationDeg = 0;
   double dopplerVelocityKmh = 0;
+  CosineMemo previousDeclinationCosine;  // of previousDeclinationDeg's radians; never printed
 };
 
 // The printed table's row count on the current page.

@@ -268,9 +268,7 @@ char* WriteMagnitude(char* o, double a, Precision precision) {
 
 }  // namespace
 
-std::size_t AppendNumberText(std::string& out, double v, Precision precision) {
-  char text[32];
-  char* o = text;
+char* WriteNumberText(char* o, double v, Precision precision) {
   *o++ = v < 0 ? '-' : ' ';
   if (v == 0) {
     *o++ = '0';
@@ -280,8 +278,14 @@ std::size_t AppendNumberText(std::string& out, double v, Precision precision) {
   } else {
     o = WriteMagnitude(o, std::fabs(v), precision);
   }
-  out.append(text, static_cast<std::size_t>(o - text));
-  return static_cast<std::size_t>(o - text);
+  return o;
+}
+
+std::size_t AppendNumberText(std::string& out, double v, Precision precision) {
+  char text[kMaxNumberText];
+  const char* end = WriteNumberText(text, v, precision);
+  out.append(text, static_cast<std::size_t>(end - text));
+  return static_cast<std::size_t>(end - text);
 }
 
 std::string NumberText(double v, Precision precision) {

@@ -76,6 +76,7 @@ struct AlmanacValues {
   mutable SineCosineMemo declinationSineCosine;  // RiseSetTest
   mutable CosineMemo declinationCosine;          // the Sun events
   mutable CosineMemo trueLongitudeCosine;        // the Sun events
+  SineMemo sunMeanAnomalySine;                   // SunPosition's, for the Moon at dayNumber
   MoonSearchStart moonSearchStart;
 };
 

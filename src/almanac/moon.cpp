@@ -83,15 +83,9 @@ RiseSet StartRiseSet(AlmanacValues& a) {
   return rs;
 }
 
-void FindEvent(AlmanacValues& a, double kind) {
-  a.moonEventKind = kind;
-  a.moonEventClock = a.pi;
-  MoonEvent(a);
-}
-
-}  // namespace
-
-void MoonPosition(AlmanacValues& a, double t) {
+// The mean arguments and the ecliptic longitude at t, the part of MoonPosition the phase and
+// age need. The Sun's mean anomaly at dayNumber has its sine from SunPosition.
+void MoonEclipticLongitude(AlmanacValues& a, double t) {
   const double mp = 0.228027146 * t + 1.5473615;
   const double m = a.sunMeanAnomalyRate * t + a.sunMeanAnomalyAtEpoch;
   const double lp = 0.229971502 * t + 1.3640104;
@@ -104,9 +98,25 @@ void MoonPosition(AlmanacValues& a, double t) {
 
   double sum = 109760 * std::sin(mp) - 22236 * std::sin(mp - 2 * d);
   sum = 11490 * std::sin(2 * d) + sum + 3728 * std::sin(2 * mp);
-  sum = sum - 3232 * std::sin(m) - 1996 * std::sin(2 * f);
+  sum = sum - 3232 * RememberedSine(a.sunMeanAnomalySine, m) - 1996 * std::sin(2 * f);
   const double lambda = kMicroRadian * sum + lp;
   a.moonLongitude = lambda;
+}
+
+void FindEvent(AlmanacValues& a, double kind) {
+  a.moonEventKind = kind;
+  a.moonEventClock = a.pi;
+  MoonEvent(a);
+}
+
+}  // namespace
+
+void MoonPosition(AlmanacValues& a, double t) {
+  MoonEclipticLongitude(a, t);
+  const double mp = a.moonMeanAnomaly;
+  const double d = a.moonElongation;
+  const double f = a.moonArgumentOfLatitude;
+  const double lambda = a.moonLongitude;
 
   double b = 89503 * std::sin(f) + 4897 * std::sin(mp + f);
   b = 4847 * std::sin(mp - f) - 3023 * std::sin(f - 2 * d) + b;
@@ -155,7 +165,9 @@ void MoonEvent(AlmanacValues& a) {
 }
 
 void MoonPhaseAndAge(AlmanacValues& a) {
-  MoonPosition(a, a.dayNumber);
+  // Phase and age take only the longitude and the elongation: the latitude and the
+  // equatorial place would be computed for nothing.
+  MoonEclipticLongitude(a, a.dayNumber);
   const double e = a.moonLongitude - a.sunTrueLongitude;
   a.moonPhase = std::floor((std::cos(a.pi - e) + 1) * 50) / 100;
   const double dr = QuadrantArctan(std::sin(a.moonElongation), std::cos(a.moonElongation));

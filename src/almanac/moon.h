@@ -13,7 +13,9 @@ void MoonPosition(AlmanacValues& a, double t);
 // when the event is not found in 5 positions.
 void MoonEvent(AlmanacValues& a);
 
-// MoonPhaseAndAge: the Moon at dayNumber; moonPhase and moonMeanAge cut to hundredths.
+// MoonPhaseAndAge: the Moon's mean arguments and ecliptic longitude at dayNumber (its
+// latitude and equatorial place, which the phase does not use, are left as they were);
+// moonPhase and moonMeanAge cut to hundredths.
 void MoonPhaseAndAge(AlmanacValues& a);
 
 // MoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line.

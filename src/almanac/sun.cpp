@@ -26,7 +26,7 @@ void SunPosition(ProgramState& s) {
   double l = a.sunMeanLongitudeRate * d + a.sunMeanLongitudeAtEpoch;
   l = QuadrantArctan(std::sin(l), std::cos(l));
   a.sunMeanLongitude = l;
-  const double c = (2 * e) * std::sin(m) + (e * e * 1.25) * std::sin(2 * m);
+  const double c = (2 * e) * SineOf(a.sunMeanAnomalySine, m) + (e * e * 1.25) * std::sin(2 * m);
   const double v = m + c;
   a.sunTrueLongitude = l + c;
   a.sunDistance = (1 - e * e) / (e * std::cos(v) + 1);

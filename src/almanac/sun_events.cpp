@@ -33,21 +33,29 @@ RiseSet RiseSetTest(const AlmanacValues& a, double altitudeSine) {
   return {c, h0};
 }
 
-EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) {
+namespace {
+
+// SunEventPair's times; the morning one only when withMorning (the nautical twilight prints
+// only its evening).
+EventPair EventTimes(const AlmanacValues& a, double altitudeSine, bool withMorning) {
   const RiseSet rs = RiseSetTest(a, altitudeSine);
   if (!(std::fabs(rs.c) < 1)) return {false, {}, {}};
   const double h0 = rs.h0;
   const SineCosineMemo& phi = SineCosineOf(a.latitudeSineCosine, a.latitude);
   const double cosDelta = CosineOf(a.declinationCosine, a.bodyDeclination);
-  const double tm = HourAngleToClock(a, -h0);
   const double correction = kDriftFactor * h0 * SineOf(a.obliquitySine, a.obliquity) *
                             CosineOf(a.trueLongitudeCosine, a.sunTrueLongitude) * phi.sine /
                             (std::sin(h0) * phi.cosine * (cosDelta * cosDelta * cosDelta));
-  const ClockTime morning = SplitClockAngle(a, tm + correction + a.halfMinuteAngle);
+  ClockTime morning{};
+  if (withMorning) morning = SplitClockAngle(a, HourAngleToClock(a, -h0) + correction + a.halfMinuteAngle);
   const double te = HourAngleToClock(a, h0);
   const ClockTime evening = SplitClockAngle(a, te + correction + a.halfMinuteAngle);
   return {true, morning, evening};
 }
+
+}  // namespace
+
+EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) { return EventTimes(a, altitudeSine, true); }
 
 void SunEvents(ProgramState& s) {
   const AlmanacValues& a = s.almanac;
@@ -72,7 +80,7 @@ void SunEvents(ProgramState& s) {
   out.EndLine();
 
   BreakCheck();
-  const EventPair nautical = SunEventPair(a, kNauticalSine);
+  const EventPair nautical = EventTimes(a, kNauticalSine, false);
   if (nautical.happened) {
     PrintTime(out, nautical.evening);
     out.EndLine();

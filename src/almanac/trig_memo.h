@@ -60,6 +60,13 @@ inline double SineOf(SineMemo& memo, double x) {
   return FillSine(memo, x);
 }
 
+// RememberedSine: the memo's std::sin when it holds x's bits, else std::sin(x), leaving the
+// memo as it is (for a value another routine fills).
+inline double RememberedSine(const SineMemo& memo, double x) {
+  if (memo.valid && memo.argumentBits == std::bit_cast<std::uint64_t>(x)) return memo.value;
+  return std::sin(x);
+}
+
 inline double CosineOf(CosineMemo& memo, double x) {
   if (memo.valid && memo.argumentBits == std::bit_cast<std::uint64_t>(x)) return memo.value;
   return FillCosine(memo, x);

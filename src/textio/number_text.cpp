@@ -160,8 +160,24 @@ void WriteDigits8(char* end, std::uint32_t x, int count) {
   if (count == 1) *--end = static_cast<char>('0' + x % 10);
 }
 
+// The 8 digits of x below 10^8 at out: halves, then pairs, each split independent of the
+// others, so that the divisions overlap instead of waiting on one another.
+void WriteEightDigits(char* out, std::uint32_t x) {
+  const std::uint32_t high = x / 10000;
+  const std::uint32_t low = x % 10000;
+  std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
 // The same for count up to 16 digits: two halves in 32-bit arithmetic.
 void WriteDigits(char* end, std::uint64_t x, int count) {
+  if (count == 16) {
+    WriteEightDigits(end - 16, static_cast<std::uint32_t>(x / 100000000));
+    WriteEightDigits(end - 8, static_cast<std::uint32_t>(x % 100000000));
+    return;
+  }
   if (count > 8) {
     WriteDigits8(end, static_cast<std::uint32_t>(x % 100000000), 8);
     WriteDigits8(end - 8, static_cast<std::uint32_t>(x / 100000000), count - 8);

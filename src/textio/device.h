@@ -150,9 +150,8 @@ inline void Screen::Append(const char* bytes, std::size_t n) {
   size_ += n;
 }
 
-inline void Screen::PrintText(std::string_view text) {
+[[gnu::always_inline]] inline void Screen::PrintText(std::string_view text) {
   const std::size_t n = text.size();
-  if (n == 0) return;
   // Nearly every item fits on its line: no line end, no wrap.
   if (static_cast<int>(n) <= kDeviceWidth + 1 - column_ && capacity_ - size_ >= n) {
     Append(text.data(), n);
@@ -164,10 +163,22 @@ inline void Screen::PrintText(std::string_view text) {
 }
 
 inline void Screen::PrintNumber(double value, Precision precision) {
-  char text[kMaxNumberText + 1];
-  char* end = WriteNumberText(text, value, precision);
+  // Written in place; in the rare case that it does not fit, moved on for the line end.
+  Reserve(kMaxNumberText + 2);
+  char* start = data_.get() + size_;
+  char* end = WriteNumberText(start, value, precision);
   *end++ = ' ';
-  PrintText(std::string_view(text, static_cast<std::size_t>(end - text)));
+  const int n = static_cast<int>(end - start);
+  if (n > kDeviceWidth + 1 - column_ && column_ != 1) {
+    std::memmove(start + 1, start, static_cast<std::size_t>(n));
+    *start = '\n';
+    size_ += 1;
+    lineStart_ = size_;
+    column_ = 1;
+  }
+  size_ += static_cast<std::size_t>(n);
+  column_ += n;
+  FlushIfLarge();
 }
 
 inline void Screen::EndLine() {

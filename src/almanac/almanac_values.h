@@ -23,6 +23,13 @@ struct MoonSearchStart {
   double riseSetC = 0, riseSetH0 = 0;
 };
 
+// JulianDayOfDate's day count of 1 January of a year (yearBits: the year's bits).
+struct JanuaryFirstMemo {
+  bool valid = false;
+  std::uint64_t yearBits = 0;
+  double offset = 0;
+};
+
 struct AlmanacValues {
   // Pass constants, assigned by SunPassSetup (radians, radians per day).
   double pi = 0;
@@ -78,6 +85,7 @@ struct AlmanacValues {
   mutable CosineMemo trueLongitudeCosine;        // the Sun events
   SineMemo sunMeanAnomalySine;                   // SunPosition's, for the Moon at dayNumber
   MoonSearchStart moonSearchStart;
+  JanuaryFirstMemo januaryFirst;  // CalendarCompute
 };
 
 // Texts of the event lines.

@@ -1,6 +1,8 @@
 #include "almanac/calendar.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "textio/text_functions.h"
@@ -53,7 +55,12 @@ void CalendarCompute(ProgramState& s) {
   a.latitude = a.latitude * a.degToRad;
   a.zoneMeridian = a.zoneMeridian * a.degToRad;
   a.longitudeNoonOffset = a.longitude / a.twoPi + 0.5;
-  const double januaryFirstOffset = JulianDayOfDate(s, 1, 1);
+  // The year's 1 January is the same day for every pass of the year.
+  const std::uint64_t yearBits = std::bit_cast<std::uint64_t>(s.driver.currentYear);
+  if (!a.januaryFirst.valid || a.januaryFirst.yearBits != yearBits) {
+    a.januaryFirst = {true, yearBits, JulianDayOfDate(s, 1, 1)};
+  }
+  const double januaryFirstOffset = a.januaryFirst.offset;
   const double julianDayOffset = JulianDayOfDate(s, s.driver.currentDay, s.driver.currentMonth);
   a.dayOfYear = julianDayOffset - januaryFirstOffset + 1;
   const double q = std::floor(julianDayOffset + 1) / 7;

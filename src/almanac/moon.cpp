@@ -45,7 +45,10 @@ std::array<std::uint64_t, 6> StartKey(const AlmanacValues& a, double t) {
 void StartPosition(AlmanacValues& a, double t) {
   MoonSearchStart& m = a.moonSearchStart;
   const std::array<std::uint64_t, 6> key = StartKey(a, t);
-  if (m.valid && m.key == key) {
+  // Compared word by word: the instant's bits differ first when the key differs.
+  bool same = m.valid;
+  for (std::size_t i = 0; same && i < key.size(); ++i) same = m.key[i] == key[i];
+  if (same) {
     a.moonMeanAnomaly = m.meanAnomaly;
     a.moonMeanLongitude = m.meanLongitude;
     a.moonElongation = m.elongation;

@@ -65,6 +65,8 @@ class Screen final : public Device {
   // Everything written so far, for a screen without a file descriptor (a copy, good until
   // the next call).
   const std::string& Text() const;
+  // The same without the copy, good until the next write.
+  std::string_view View() const { return {data_.get(), size_}; }
   void ClearText() {
     size_ = 0;
     lineStart_ = 0;

@@ -1,4 +1,5 @@
-// Timings of the program's hot paths: the number text, one whole hour pass, the Moon block.
+// Timings of the program's hot paths: the number text, one whole hour pass, the Moon block,
+// the screen's items.
 // Run build/bench/heliovel_bench (not part of ctest); --benchmark_filter=REGEX picks some.
 #include <benchmark/benchmark.h>
 
@@ -100,7 +101,7 @@ void BM_HourPass(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     program.NextPass();
-    bytes += program.console.screen().Text().size();
+    bytes += program.console.screen().View().size();
     program.console.screen().ClearText();  // memory stays flat
   }
   state.SetItemsProcessed(state.iterations());
@@ -117,16 +118,52 @@ void BM_HourPassWithHardcopy(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The Moon block alone, on the values of the first hour pass.
+// The Moon block alone, on the values of the first hour pass. The searches' shared first
+// position is forgotten each time, as a new pass would find it.
 void BM_MoonBlock(benchmark::State& state) {
   StartedProgram program("N");
   program.NextPass();
   program.console.screen().ClearText();
   for (auto _ : state) {
+    program.s.almanac.moonSearchStart = {};
     MoonBlock(program.console.screen(), program.s.almanac);
     program.console.screen().ClearText();
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+// The screen's items alone: the texts, numbers, tabs and line ends of one pass's Doppler
+// section (about a third of a pass's items) into a screen kept in memory.
+void BM_ScreenItems(benchmark::State& state) {
+  Screen out(-1);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    out.PrintTab(6);
+    out.PrintText("SUNDAY   ");
+    out.PrintNumber(1.041666666666667);
+    out.PrintText("    ");
+    out.PrintText("JAN");
+    out.PrintNumber(1995);
+    out.EndLine();
+    out.PrintText(" Geocentric Earth-Sun Distance (Km) =");
+    out.PrintNumber(147096731.8054551);
+    out.EndLine();
+    out.PrintText(" Geocentric Orbital Separation Vel  =");
+    out.PrintNumber(-4438.32229392775);
+    out.PrintText(" Km/Hr.");
+    out.EndLine();
+    out.PrintText("Time, and Lat. Long.   = ");
+    out.PrintNumber(147092293.4831612);
+    out.PrintText("  HourAngle ");
+    out.PrintNumber(15);
+    out.PrintText(" Time:");
+    out.PrintText("01:00");
+    out.EndLine();
+    bytes += out.View().size();
+    out.ClearText();
+  }
+  state.SetItemsProcessed(state.iterations() * 20);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 BENCHMARK(BM_NumberText_Mix);
@@ -140,6 +177,7 @@ BENCHMARK(BM_NumberText_ReturnedString);
 BENCHMARK(BM_HourPass);
 BENCHMARK(BM_HourPassWithHardcopy);
 BENCHMARK(BM_MoonBlock);
+BENCHMARK(BM_ScreenItems);
 
 }  // namespace
 }  // namespace heliovel

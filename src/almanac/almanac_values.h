@@ -1,11 +1,35 @@
 #pragma once
 // The almanac's program-wide values, recomputed in every hour pass (ComputeHourPass) and by
 // the Moon block.
+#include <array>
+#include <cstdint>
+
+#include "almanac/trig_memo.h"
 
 namespace heliovel {
 
 // The circle constant of every almanac angle formula: this ten-digit value, not M_PI.
 inline constexpr double kAlmanacPi = 3.141592654;
+
+// The Moon at the instant from which the rise, set and transit searches all start, with the
+// rise and set test there: the three searches of a pass compute it once. Keyed by the bits of
+// the instant and of every other value MoonPosition reads.
+struct MoonSearchStart {
+  bool valid = false;
+  std::array<std::uint64_t, 6> key{};
+  double meanAnomaly = 0, meanLongitude = 0, elongation = 0, argumentOfLatitude = 0;
+  double longitude = 0, latitude = 0, rightAscension = 0, declination = 0;
+  bool riseSetValid = false;
+  std::uint64_t riseSetLatitudeBits = 0;
+  double riseSetC = 0, riseSetH0 = 0;
+};
+
+// JulianDayOfDate's day count of 1 January of a year (yearBits: the year's bits).
+struct JanuaryFirstMemo {
+  bool valid = false;
+  std::uint64_t yearBits = 0;
+  double offset = 0;
+};
 
 struct AlmanacValues {
   // Pass constants, assigned by SunPassSetup (radians, radians per day).
@@ -51,6 +75,18 @@ struct AlmanacValues {
   double moonEventClock = 0;  // radians of clock angle
   double moonPhase = 0;       // fraction, two decimals
   double moonMeanAge = 0;     // days, two decimals
+
+  // Results a pass would otherwise compute again. Each holds the argument bits it was computed
+  // for, so any change of the values above only makes it miss; never printed.
+  mutable SineCosineMemo obliquitySineCosine;    // SunPosition, MoonPosition
+  mutable SineMemo obliquitySine;                // the Sun events' drift correction
+  mutable SineCosineMemo latitudeSineCosine;     // RiseSetTest, the Sun events
+  mutable SineCosineMemo declinationSineCosine;  // RiseSetTest
+  mutable CosineMemo declinationCosine;          // the Sun events
+  mutable CosineMemo trueLongitudeCosine;        // the Sun events
+  SineMemo sunMeanAnomalySine;                   // SunPosition's, for the Moon at dayNumber
+  MoonSearchStart moonSearchStart;
+  JanuaryFirstMemo januaryFirst;  // CalendarCompute
 };
 
 // Texts of the event lines.

@@ -1,6 +1,8 @@
 #include "almanac/calendar.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "textio/text_functions.h"
@@ -60,7 +62,13 @@ void CalendarCompute(AlmanacValues& a, const DriverState& d) {
   a.latitude = a.latitude * a.degToRad;
   a.zoneMeridian = a.zoneMeridian * a.degToRad;
   a.longitudeNoonOffset = a.longitude / a.twoPi + 0.5;
-  const double januaryFirstOffset = JulianDayOfDate(a, d.currentYear, 1, 1);
+  // The year's 1 January is the same day for every pass of the year; the day's own count
+  // below leaves julianDay as the uncached call would.
+  const std::uint64_t yearBits = std::bit_cast<std::uint64_t>(d.currentYear);
+  if (!a.januaryFirst.valid || a.januaryFirst.yearBits != yearBits) {
+    a.januaryFirst = {true, yearBits, JulianDayOfDate(a, d.currentYear, 1, 1)};
+  }
+  const double januaryFirstOffset = a.januaryFirst.offset;
   const double julianDayOffset = JulianDayOfDate(a, d.currentYear, d.currentDay, d.currentMonth);
   a.dayOfYear = julianDayOffset - januaryFirstOffset + 1;
   const double q = std::floor(julianDayOffset + 1) / 7;

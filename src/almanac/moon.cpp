@@ -1,6 +1,9 @@
 #include "almanac/moon.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "almanac/sun.h"
 #include "almanac/sun_events.h"
@@ -29,15 +32,64 @@ void EventPart(Screen& out, const AlmanacValues& a) {
   out.PrintText(kTimeLabel);
 }
 
-void FindEvent(AlmanacValues& a, double kind) {
-  a.moonEventKind = kind;
-  a.moonEventClock = a.pi;
-  MoonEvent(a);
+// The key of a search's first position: its instant and everything else MoonPosition reads.
+std::array<std::uint64_t, 6> StartKey(const AlmanacValues& a, double t) {
+  return {std::bit_cast<std::uint64_t>(t),
+          std::bit_cast<std::uint64_t>(a.sunMeanAnomalyRate),
+          std::bit_cast<std::uint64_t>(a.sunMeanAnomalyAtEpoch),
+          std::bit_cast<std::uint64_t>(a.obliquity),
+          std::bit_cast<std::uint64_t>(a.pi),
+          std::bit_cast<std::uint64_t>(a.twoPi)};
 }
 
-}  // namespace
+// MoonPosition at a search's first instant, or the values it left there for the search before.
+void StartPosition(AlmanacValues& a, double t) {
+  MoonSearchStart& m = a.moonSearchStart;
+  const std::array<std::uint64_t, 6> key = StartKey(a, t);
+  // Compared word by word: the instant's bits differ first when the key differs.
+  bool same = m.valid;
+  for (std::size_t i = 0; same && i < key.size(); ++i) same = m.key[i] == key[i];
+  if (same) {
+    a.moonMeanAnomaly = m.meanAnomaly;
+    a.moonMeanLongitude = m.meanLongitude;
+    a.moonElongation = m.elongation;
+    a.moonArgumentOfLatitude = m.argumentOfLatitude;
+    a.moonLongitude = m.longitude;
+    a.moonLatitude = m.latitude;
+    a.bodyRightAscension = m.rightAscension;
+    a.bodyDeclination = m.declination;
+    return;
+  }
+  MoonPosition(a, t);
+  m.valid = true;
+  m.key = key;
+  m.meanAnomaly = a.moonMeanAnomaly;
+  m.meanLongitude = a.moonMeanLongitude;
+  m.elongation = a.moonElongation;
+  m.argumentOfLatitude = a.moonArgumentOfLatitude;
+  m.longitude = a.moonLongitude;
+  m.latitude = a.moonLatitude;
+  m.rightAscension = a.bodyRightAscension;
+  m.declination = a.bodyDeclination;
+  m.riseSetValid = false;
+}
 
-void MoonPosition(AlmanacValues& a, double t) {
+// RiseSetTest of the Moon at a search's first position (rise and set share it).
+RiseSet StartRiseSet(AlmanacValues& a) {
+  MoonSearchStart& m = a.moonSearchStart;
+  const std::uint64_t latitudeBits = std::bit_cast<std::uint64_t>(a.latitude);
+  if (m.riseSetValid && m.riseSetLatitudeBits == latitudeBits) return {m.riseSetC, m.riseSetH0};
+  const RiseSet rs = RiseSetTest(a, kMoonAltitudeSine);
+  m.riseSetValid = true;
+  m.riseSetLatitudeBits = latitudeBits;
+  m.riseSetC = rs.c;
+  m.riseSetH0 = rs.h0;
+  return rs;
+}
+
+// The mean arguments and the ecliptic longitude at t, the part of MoonPosition the phase and
+// age need. The Sun's mean anomaly at dayNumber has its sine from SunPosition.
+void MoonEclipticLongitude(AlmanacValues& a, double t) {
   const double mp = 0.228027146 * t + 1.5473615;
   const double m = a.sunMeanAnomalyRate * t + a.sunMeanAnomalyAtEpoch;
   const double lp = 0.229971502 * t + 1.3640104;
@@ -50,21 +102,37 @@ void MoonPosition(AlmanacValues& a, double t) {
 
   double sum = 109760 * std::sin(mp) - 22236 * std::sin(mp - 2 * d);
   sum = 11490 * std::sin(2 * d) + sum + 3728 * std::sin(2 * mp);
-  sum = sum - 3232 * std::sin(m) - 1996 * std::sin(2 * f);
+  sum = sum - 3232 * RememberedSine(a.sunMeanAnomalySine, m) - 1996 * std::sin(2 * f);
   const double lambda = kMicroRadian * sum + lp;
   a.moonLongitude = lambda;
+}
+
+void FindEvent(AlmanacValues& a, double kind) {
+  a.moonEventKind = kind;
+  a.moonEventClock = a.pi;
+  MoonEvent(a);
+}
+
+}  // namespace
+
+void MoonPosition(AlmanacValues& a, double t) {
+  MoonEclipticLongitude(a, t);
+  const double mp = a.moonMeanAnomaly;
+  const double d = a.moonElongation;
+  const double f = a.moonArgumentOfLatitude;
+  const double lambda = a.moonLongitude;
 
   double b = 89503 * std::sin(f) + 4897 * std::sin(mp + f);
   b = 4847 * std::sin(mp - f) - 3023 * std::sin(f - 2 * d) + b;
   const double beta = kMicroRadian * b;
   a.moonLatitude = beta;
 
-  const double eps = a.obliquity;
-  const double y = std::cos(beta) * std::sin(lambda) * std::cos(eps) - std::sin(beta) * std::sin(eps);
+  const SineCosineMemo& eps = SineCosineOf(a.obliquitySineCosine, a.obliquity);
+  const double y = std::cos(beta) * std::sin(lambda) * eps.cosine - std::sin(beta) * eps.sine;
   const double x = std::cos(beta) * std::cos(lambda);
   const double alpha = QuadrantArctan(y, x);
   a.bodyRightAscension = alpha;
-  const double sinDelta = std::cos(beta) * std::sin(lambda) * std::sin(eps) + std::sin(beta) * std::cos(eps);
+  const double sinDelta = std::cos(beta) * std::sin(lambda) * eps.sine + std::sin(beta) * eps.cosine;
   const double cosDelta = std::cos(beta) * std::cos(lambda) / std::cos(alpha);
   double delta = QuadrantArctan(sinDelta, cosDelta);
   if (delta > a.pi) delta = delta - a.twoPi;
@@ -77,11 +145,13 @@ void MoonEvent(AlmanacValues& a) {
   for (int r = 1; r <= kIterationLimit; ++r) {
     const double previous = tau;
     const double t = (a.dayNumber - a.longitudeNoonOffset) + (a.zoneMeridian + tau) / a.twoPi;
-    MoonPosition(a, t);
+    // Every search starts from the same clock angle: its first position is shared.
+    const bool first = r == 1;
+    if (first) StartPosition(a, t); else MoonPosition(a, t);
     if (std::fabs(a.latitude - a.bodyDeclination) > a.pi / 2) break;
     double h0 = 0;
     if (kind != 0) {
-      const RiseSet rs = RiseSetTest(a, kMoonAltitudeSine);
+      const RiseSet rs = first ? StartRiseSet(a) : RiseSetTest(a, kMoonAltitudeSine);
       if (!(std::fabs(rs.c) <= 1)) break;
       h0 = rs.h0;
     }
@@ -99,7 +169,9 @@ void MoonEvent(AlmanacValues& a) {
 }
 
 void MoonPhaseAndAge(AlmanacValues& a) {
-  MoonPosition(a, a.dayNumber);
+  // Phase and age take only the longitude and the elongation: the latitude and the
+  // equatorial place would be computed for nothing.
+  MoonEclipticLongitude(a, a.dayNumber);
   const double e = a.moonLongitude - a.sunTrueLongitude;
   a.moonPhase = std::floor((std::cos(a.pi - e) + 1) * 50) / 100;
   const double dr = QuadrantArctan(std::sin(a.moonElongation), std::cos(a.moonElongation));

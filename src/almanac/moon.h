@@ -18,8 +18,9 @@ void MoonPosition(AlmanacValues& a, double t);
 // positions.
 void MoonEvent(AlmanacValues& a);
 
-// MoonPhaseAndAge: the Moon at dayNumber against sunTrueLongitude; writes moonPhase (a
-// fraction) and moonMeanAge (days), both cut to hundredths.
+// MoonPhaseAndAge: the Moon's mean arguments and ecliptic longitude at dayNumber against
+// sunTrueLongitude (its latitude and equatorial place, which the phase does not use, are left
+// as they were); writes moonPhase (a fraction) and moonMeanAge (days), both cut to hundredths.
 void MoonPhaseAndAge(AlmanacValues& a);
 
 // MoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line; leaves

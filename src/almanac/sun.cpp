@@ -24,16 +24,16 @@ void SunPosition(AlmanacValues& a) {
   double l = a.sunMeanLongitudeRate * d + a.sunMeanLongitudeAtEpoch;
   l = QuadrantArctan(std::sin(l), std::cos(l));
   a.sunMeanLongitude = l;
-  const double c = (2 * e) * std::sin(m) + (e * e * 1.25) * std::sin(2 * m);
+  const double c = (2 * e) * SineOf(a.sunMeanAnomalySine, m) + (e * e * 1.25) * std::sin(2 * m);
   const double v = m + c;
   a.sunTrueLongitude = l + c;
   a.sunDistance = (1 - e * e) / (e * std::cos(v) + 1);
-  const double sinDecl = std::sin(a.sunTrueLongitude) * std::sin(a.obliquity);
+  const SineCosineMemo& eps = SineCosineOf(a.obliquitySineCosine, a.obliquity);
+  const double sinDecl = std::sin(a.sunTrueLongitude) * eps.sine;
   double decl = QuadrantArctan(sinDecl, std::sqrt(1 - sinDecl * sinDecl));
   if (decl > a.pi) decl = decl - a.twoPi;
   a.bodyDeclination = decl;
-  a.bodyRightAscension =
-      QuadrantArctan(std::sin(a.sunTrueLongitude) * std::cos(a.obliquity), std::cos(a.sunTrueLongitude));
+  a.bodyRightAscension = QuadrantArctan(std::sin(a.sunTrueLongitude) * eps.cosine, std::cos(a.sunTrueLongitude));
 }
 
 void SunDeclinationRounding(AlmanacValues& a) {

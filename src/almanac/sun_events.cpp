@@ -27,28 +27,37 @@ void PrintNoTime(Screen& out) {
 }  // namespace
 
 RiseSet RiseSetTest(const AlmanacValues& a, double altitudeSine) {
-  const double phi = a.latitude;
-  const double delta = a.bodyDeclination;
-  const double c = (altitudeSine - std::sin(phi) * std::sin(delta)) / (std::cos(phi) * std::cos(delta));
+  const SineCosineMemo& phi = SineCosineOf(a.latitudeSineCosine, a.latitude);
+  const SineCosineMemo& delta = SineCosineOf(a.declinationSineCosine, a.bodyDeclination);
+  const double c = (altitudeSine - phi.sine * delta.sine) / (phi.cosine * delta.cosine);
   double h0 = 0;
   if (std::fabs(c) <= 1) h0 = QuadrantArctan(std::sqrt(1 - c * c), c);
   return {c, h0};
 }
 
-EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) {
+namespace {
+
+// SunEventPair's times; the morning one only when withMorning (the nautical twilight prints
+// only its evening).
+EventPair EventTimes(const AlmanacValues& a, double altitudeSine, bool withMorning) {
   const RiseSet rs = RiseSetTest(a, altitudeSine);
   if (!(std::fabs(rs.c) < 1)) return {false, {}, {}};
   const double h0 = rs.h0;
-  const double phi = a.latitude;
-  const double cosDelta = std::cos(a.bodyDeclination);
-  const double tm = HourAngleToClock(a, -h0);
-  const double correction = kDriftFactor * h0 * std::sin(a.obliquity) * std::cos(a.sunTrueLongitude) *
-                            std::sin(phi) / (std::sin(h0) * std::cos(phi) * (cosDelta * cosDelta * cosDelta));
-  const ClockTime morning = SplitClockAngle(a, tm + correction + a.halfMinuteAngle);
+  const SineCosineMemo& phi = SineCosineOf(a.latitudeSineCosine, a.latitude);
+  const double cosDelta = CosineOf(a.declinationCosine, a.bodyDeclination);
+  const double correction = kDriftFactor * h0 * SineOf(a.obliquitySine, a.obliquity) *
+                            CosineOf(a.trueLongitudeCosine, a.sunTrueLongitude) * phi.sine /
+                            (std::sin(h0) * phi.cosine * (cosDelta * cosDelta * cosDelta));
+  ClockTime morning{};
+  if (withMorning) morning = SplitClockAngle(a, HourAngleToClock(a, -h0) + correction + a.halfMinuteAngle);
   const double te = HourAngleToClock(a, h0);
   const ClockTime evening = SplitClockAngle(a, te + correction + a.halfMinuteAngle);
   return {true, morning, evening};
 }
+
+}  // namespace
+
+EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) { return EventTimes(a, altitudeSine, true); }
 
 void SunEvents(Screen& out, const AlmanacValues& a) {
   const EventPair riseSet = SunEventPair(a, kRiseSetSine);
@@ -70,7 +79,7 @@ void SunEvents(Screen& out, const AlmanacValues& a) {
   out.EndLine();
 
   BreakCheck();
-  const EventPair nautical = SunEventPair(a, kNauticalSine);
+  const EventPair nautical = EventTimes(a, kNauticalSine, false);
   if (nautical.happened) {
     PrintTime(out, nautical.evening);
     out.EndLine();

@@ -1,5 +1,6 @@
 #pragma once
 // The Doppler figures carried between hour passes, and the printed table's page count.
+#include "almanac/trig_memo.h"
 
 namespace heliovel {
 
@@ -11,6 +12,7 @@ struct DopplerState {
   double correctedDistanceLaterKm = 0;  // S2 of the latest pass
   double previousDeclinationDeg = 0;
   double dopplerVelocityKmh = 0;
+  CosineMemo previousDeclinationCosine;  // of previousDeclinationDeg's radians; never printed
 };
 
 // The printed table's row count on the current page.

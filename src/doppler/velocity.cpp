@@ -20,13 +20,29 @@ constexpr double kHoursPerPass = 1;
 constexpr double kMetresPerKm = 1000;
 constexpr double kSquareSecondsPerSquareHour = 12960000;
 
-// Law of cosines, terms in this order: r^2, D^2, 2rD, times the cosine, D^2 minus it,
-// r^2 plus that, then the power 0.5.
-double CorrectedDistance(double r, double d, double hourAngleDeg) {
+constexpr int kHourAngles = 25;
+
+// The cosine of hour angle k's radians, std::cos(HourAngleDeg(k) / kDegreesPerRadian): the 25
+// of them are taken once per program.
+double HourAngleCosine(int k) {
+  static const std::array<double, kHourAngles> kCosines = [] {
+    std::array<double, kHourAngles> c{};
+    for (int i = 1; i <= kHourAngles; ++i) {
+      c[static_cast<std::size_t>(i - 1)] = std::cos(HourAngleDeg(i) / kDegreesPerRadian);
+    }
+    return c;
+  }();
+  if (k >= 1 && k <= kHourAngles) return kCosines[static_cast<std::size_t>(k - 1)];
+  return std::cos(HourAngleDeg(k) / kDegreesPerRadian);
+}
+
+// Law of cosines, terms in this order: r^2, D^2, 2rD, times the cosine of the hour angle, D^2
+// minus it, r^2 plus that, then the power 0.5.
+double CorrectedDistance(double r, double d, double hourAngleCosine) {
   const double r2 = r * r;
   const double d2 = d * d;
   const double twoRD = 2 * r * d;
-  const double term = twoRD * std::cos(hourAngleDeg / kDegreesPerRadian);
+  const double term = twoRD * hourAngleCosine;
   const double inner = d2 - term;
   return std::pow(r2 + inner, 0.5);
 }
@@ -47,8 +63,8 @@ HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, d
   double a = (u - state.geocentricVelocityKmh) / kHoursPerPass;
   a = a * kMetresPerKm / kSquareSecondsPerSquareHour;
   f.acceleration = a;
-  f.s1 = CorrectedDistance(rotationRadiusKm, f.d1, HourAngleDeg(k));
-  f.s2 = CorrectedDistance(rotationRadiusKm, f.d2, HourAngleDeg(k + 1));
+  f.s1 = CorrectedDistance(rotationRadiusKm, f.d1, HourAngleCosine(k));
+  f.s2 = CorrectedDistance(rotationRadiusKm, f.d2, HourAngleCosine(k + 1));
   state.correctedDistanceKm = f.s1;
   state.correctedDistanceLaterKm = f.s2;
   f.corrected = f.s1 - f.s2;
@@ -58,7 +74,9 @@ HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, d
 
 double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double sunDeclinationDegrees) {
   const double x = state.previousDeclinationDeg / kDegreesPerRadian;
-  state.dopplerVelocityKmh = std::cos(x) * s1 - std::cos(x) * s2;
+  // The rounded declination stays the same for hours at a time: its cosine with it.
+  const double cosX = CosineOf(state.previousDeclinationCosine, x);
+  state.dopplerVelocityKmh = cosX * s1 - cosX * s2;
   state.previousDeclinationDeg = sunDeclinationDegrees;
   return state.dopplerVelocityKmh;
 }

@@ -37,6 +37,15 @@ void Device::EndLine() { WriteLineEnd(); }
 
 // ---- screen ----
 
+namespace {
+constexpr std::string_view kBlanks =
+    "                                                                                ";
+constexpr std::size_t kScreenSpare = 4096;  // room beyond the flush size for the last items
+}  // namespace
+
+Screen::Screen(int fd)
+    : fd_(fd), data_(new char[kFlushSize + kScreenSpare]), capacity_(kFlushSize + kScreenSpare) {}
+
 Screen::~Screen() {
   try {
     Flush();
@@ -44,44 +53,77 @@ Screen::~Screen() {
   }
 }
 
+void Screen::Grow(std::size_t n) {
+  std::size_t capacity = capacity_ * 2;
+  if (capacity - size_ < n) capacity = size_ + n;
+  std::unique_ptr<char[]> data(new char[capacity]);
+  std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+void Screen::PrintTab(int n) {
+  int t = n - 1;
+  if (t < 0) t = 0;
+  t %= kDeviceWidth;
+  // At most 80 blanks, and at most one line end: one reservation covers the item.
+  Reserve(kDeviceWidth + 1);
+  if (column_ <= t + 1) {
+    const std::size_t k = static_cast<std::size_t>(t + 1 - column_);
+    Append(kBlanks.data(), k);
+    column_ += static_cast<int>(k);
+  } else {
+    data_[size_++] = '\n';
+    lineStart_ = size_;
+    Append(kBlanks.data(), static_cast<std::size_t>(t));
+    column_ = 1 + t;
+  }
+  FlushIfLarge();
+}
+
 void Screen::WriteChars(std::string_view chars) {
-  // Nearly every item fits on its line: one append, no wrap to check character by character.
+  // Nearly every item fits on its line: one copy, no wrap to check character by character.
   if (static_cast<int>(chars.size()) <= kDeviceWidth + 1 - column_) {
-    buffer_.append(chars.data(), chars.size());
+    Reserve(chars.size());
+    Append(chars.data(), chars.size());
     column_ += static_cast<int>(chars.size());
   } else {
     while (!chars.empty()) {
       if (column_ > kDeviceWidth) {
-        buffer_.push_back('\n');
-        lineStart_ = buffer_.size();
+        Reserve(1);
+        data_[size_++] = '\n';
+        lineStart_ = size_;
         column_ = 1;
       }
       const std::size_t room = static_cast<std::size_t>(kDeviceWidth + 1 - column_);
       const std::size_t k = chars.size() < room ? chars.size() : room;
-      buffer_.append(chars.data(), k);
+      Reserve(k);
+      Append(chars.data(), k);
       column_ += static_cast<int>(k);
       chars.remove_prefix(k);
     }
   }
-  if (fd_ >= 0 && buffer_.size() >= kFlushSize) Flush();
+  FlushIfLarge();
 }
 
-void Screen::WriteLineEnd() {
-  buffer_.push_back('\n');
-  lineStart_ = buffer_.size();
-  column_ = 1;
-  if (fd_ >= 0 && buffer_.size() >= kFlushSize) Flush();
+void Screen::WriteLineEnd() { EndLine(); }
+
+const std::string& Screen::Text() const {
+  text_.assign(data_.get(), size_);
+  return text_;
 }
 
 void Screen::NoteLineEndShown() {
-  lineStart_ = buffer_.size();
+  lineStart_ = size_;
   flushedLineTail_.clear();
   column_ = 1;
 }
 
 std::string Screen::CurrentLine() const {
-  if (lineStart_ != std::string::npos) return buffer_.substr(lineStart_);
-  return flushedLineTail_ + buffer_;
+  if (lineStart_ != std::string::npos) return std::string(data_.get() + lineStart_, size_ - lineStart_);
+  std::string line = flushedLineTail_;
+  line.append(data_.get(), size_);
+  return line;
 }
 
 void Screen::WriteOut(std::string_view bytes) {
@@ -90,7 +132,7 @@ void Screen::WriteOut(std::string_view bytes) {
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      buffer_.clear();
+      size_ = 0;
       fd_ = -1;  // nothing more reaches this screen
       throw ScreenGone{error};
     }
@@ -99,26 +141,29 @@ void Screen::WriteOut(std::string_view bytes) {
 }
 
 void Screen::Flush() {
-  if (fd_ < 0 || buffer_.empty()) return;
+  if (fd_ < 0 || size_ == 0) return;
   if (lineStart_ == std::string::npos) {
-    flushedLineTail_ += buffer_;
+    flushedLineTail_.append(data_.get(), size_);
   } else {
-    flushedLineTail_.assign(buffer_, lineStart_);
+    flushedLineTail_.assign(data_.get() + lineStart_, size_ - lineStart_);
   }
   lineStart_ = std::string::npos;
-  WriteOut(buffer_);
-  buffer_.clear();
+  WriteOut(std::string_view(data_.get(), size_));
+  size_ = 0;
 }
 
 void Screen::DetachCurrentLine() {
   const bool partlyShown = lineStart_ == std::string::npos && !flushedLineTail_.empty();
   std::string tail = CurrentLine();
-  buffer_.resize(lineStart_ == std::string::npos ? 0 : lineStart_);
+  size_ = lineStart_ == std::string::npos ? 0 : lineStart_;
   // The editor draws the whole line as its prompt; a part already on the screen is
   // written over from column 1.
-  if (partlyShown) buffer_.push_back('\r');
-  if (fd_ >= 0 && !buffer_.empty()) WriteOut(buffer_);
-  buffer_.clear();
+  if (partlyShown) {
+    Reserve(1);
+    data_[size_++] = '\r';
+  }
+  if (fd_ >= 0 && size_ > 0) WriteOut(std::string_view(data_.get(), size_));
+  size_ = 0;
   flushedLineTail_ = std::move(tail);
   lineStart_ = std::string::npos;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The two output devices, screen and printer. Each knows its current column; the item rules
 // (the fit rule, TAB, numbers with their blanks) live in Device and hold for both.
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,14 +49,31 @@ class Device {
 // the buffer is large). With fd < 0 the text is only kept, for tests (Text()).
 class Screen final : public Device {
  public:
-  explicit Screen(int fd) : fd_(fd) { buffer_.reserve(kFlushSize + 4096); }
+  explicit Screen(int fd);
   ~Screen() override;
+
+  // Device's item rules with the same bytes, written straight into the buffer: no virtual
+  // call or temporary string per item. They hide Device's versions, which still give the same
+  // result through a Device&.
+  void PrintText(std::string_view text);
+  void PrintNumber(double value, Precision precision = Precision::kDouble);
+  void PrintTab(int n);
+  void EndLine();
+  void WriteRaw(std::string_view chars) { WriteChars(chars); }
 
   // Writes what is buffered. Throws ScreenGone when the output went away.
   void Flush();
-  // Everything written so far, for a screen without a file descriptor.
-  const std::string& Text() const { return buffer_; }
-  void ClearText() { buffer_.clear(); column_ = 1; }
+  // Everything written so far, for a screen without a file descriptor (a copy, good until
+  // the next call).
+  const std::string& Text() const;
+  // The same without the copy, good until the next write.
+  std::string_view View() const { return {data_.get(), size_}; }
+  void ClearText() {
+    size_ = 0;
+    lineStart_ = 0;
+    flushedLineTail_.clear();
+    column_ = 1;
+  }
   // The text written on the current line so far (what stands in front of a prompt).
   std::string CurrentLine() const;
   // Drops the current line's text from what is still to be written (the line editor
@@ -69,14 +89,108 @@ class Screen final : public Device {
 
  private:
   void WriteOut(std::string_view bytes);
+  // Room for n more bytes (grows only for an item larger than the spare room, or for a
+  // screen without a file descriptor, which keeps everything).
+  void Reserve(std::size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+  }
+  void Grow(std::size_t n);
+  // Appends n bytes that fit; a short copy without a library call.
+  void Append(const char* bytes, std::size_t n);
+  // After each item, as before: the buffer goes out once it is large.
+  void FlushIfLarge() {
+    if (fd_ >= 0 && size_ >= kFlushSize) Flush();
+  }
   static constexpr std::size_t kFlushSize = 1 << 16;
   int fd_;
-  std::string buffer_;
-  // Where the current line begins in buffer_, or npos when it began before the last flush;
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+  // Where the current line begins in the buffer, or npos when it began before the last flush;
   // flushedLineTail_ then holds its part already written.
   std::size_t lineStart_ = 0;
   std::string flushedLineTail_;
+  mutable std::string text_;  // Text()'s copy
 };
+
+inline void Screen::Append(const char* bytes, std::size_t n) {
+  char* d = data_.get() + size_;
+  // Overlapping fixed-size moves cover every length up to 64 exactly.
+  if (n <= 16) {
+    if (n >= 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, bytes, 8);
+      std::memcpy(&b, bytes + n - 8, 8);
+      std::memcpy(d, &a, 8);
+      std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+      std::uint32_t a, b;
+      std::memcpy(&a, bytes, 4);
+      std::memcpy(&b, bytes + n - 4, 4);
+      std::memcpy(d, &a, 4);
+      std::memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+      const char a = bytes[0], b = bytes[n / 2], c = bytes[n - 1];
+      d[0] = a;
+      d[n / 2] = b;
+      d[n - 1] = c;
+    }
+  } else if (n <= 32) {
+    char a[16], b[16];
+    std::memcpy(a, bytes, 16);
+    std::memcpy(b, bytes + n - 16, 16);
+    std::memcpy(d, a, 16);
+    std::memcpy(d + n - 16, b, 16);
+  } else if (n <= 64) {
+    char a[32], b[32];
+    std::memcpy(a, bytes, 32);
+    std::memcpy(b, bytes + n - 32, 32);
+    std::memcpy(d, a, 32);
+    std::memcpy(d + n - 32, b, 32);
+  } else {
+    std::memcpy(d, bytes, n);
+  }
+  size_ += n;
+}
+
+[[gnu::always_inline]] inline void Screen::PrintText(std::string_view text) {
+  const std::size_t n = text.size();
+  // Nearly every item fits on its line: no line end, no wrap.
+  if (static_cast<int>(n) <= kDeviceWidth + 1 - column_ && capacity_ - size_ >= n) {
+    Append(text.data(), n);
+    column_ += static_cast<int>(n);
+    FlushIfLarge();
+    return;
+  }
+  Device::PrintText(text);
+}
+
+inline void Screen::PrintNumber(double value, Precision precision) {
+  // Written in place; in the rare case that it does not fit, moved on for the line end.
+  Reserve(kMaxNumberText + 2);
+  char* start = data_.get() + size_;
+  char* end = WriteNumberText(start, value, precision);
+  *end++ = ' ';
+  const int n = static_cast<int>(end - start);
+  if (n > kDeviceWidth + 1 - column_ && column_ != 1) {
+    std::memmove(start + 1, start, static_cast<std::size_t>(n));
+    *start = '\n';
+    size_ += 1;
+    lineStart_ = size_;
+    column_ = 1;
+  }
+  size_ += static_cast<std::size_t>(n);
+  column_ += n;
+  FlushIfLarge();
+}
+
+inline void Screen::EndLine() {
+  Reserve(1);
+  data_[size_++] = '\n';
+  lineStart_ = size_;
+  column_ = 1;
+  FlushIfLarge();
+}
 
 // The screen output went away (a closed pipe) or could not be written.
 struct ScreenGone {

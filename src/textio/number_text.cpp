@@ -160,8 +160,24 @@ void WriteDigits8(char* end, std::uint32_t x, int count) {
   if (count == 1) *--end = static_cast<char>('0' + x % 10);
 }
 
+// The 8 digits of x below 10^8 at out: halves, then pairs, each split independent of the
+// others, so that the divisions overlap instead of waiting on one another.
+void WriteEightDigits(char* out, std::uint32_t x) {
+  const std::uint32_t high = x / 10000;
+  const std::uint32_t low = x % 10000;
+  std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
 // The same for count up to 16 digits: two halves in 32-bit arithmetic.
 void WriteDigits(char* end, std::uint64_t x, int count) {
+  if (count == 16) {
+    WriteEightDigits(end - 16, static_cast<std::uint32_t>(x / 100000000));
+    WriteEightDigits(end - 8, static_cast<std::uint32_t>(x % 100000000));
+    return;
+  }
   if (count > 8) {
     WriteDigits8(end, static_cast<std::uint32_t>(x % 100000000), 8);
     WriteDigits8(end - 8, static_cast<std::uint32_t>(x / 100000000), count - 8);
@@ -190,6 +206,15 @@ constexpr std::uint64_t kPowersOfTen[16] = {1,
 
 // Writes the whole number n (below 10^16) without leading zeros at o; returns its end.
 char* WriteInteger(char* o, std::uint64_t n) {
+  // Hours, minutes and small counts: straight from the table.
+  if (n < 100) {
+    if (n < 10) {
+      *o = static_cast<char>('0' + n);
+      return o + 1;
+    }
+    std::memcpy(o, kDigitPairs + 2 * n, 2);
+    return o + 2;
+  }
   // Digits from the bit length: 1233 / 4096 is just below log10(2), so the estimate is the
   // count or one less.
   const int bits = 64 - std::countl_zero(n | 1);
@@ -233,29 +258,39 @@ char* WriteMagnitude(char* o, double a, Precision precision) {
       ++exponent;
     }
   }
-  char digits[16];
-  WriteDigits(digits + n, kept, n);
-  while (n > 1 && digits[n - 1] == '0') --n;
+  // kept has exactly n digits: its trailing zeros are its trailing zero digits.
+  while (n > 1 && kept % 10 == 0) {
+    kept /= 10;
+    --n;
+  }
   const int p = exponent - (n - 1);  // power of ten of the last digit
 
+  // The digits go straight to the output; where a point stands among them, they are written
+  // one place on and the part before the point is moved back.
   if (std::abs(p) <= maxDigits && n + p <= maxDigits) {
     if (p >= 0) {
-      o = std::copy_n(digits, n, o);
-      o = std::fill_n(o, p, '0');
+      WriteDigits(o + n, kept, n);
+      o = std::fill_n(o + n, p, '0');
     } else if (n + p >= 1) {
-      o = std::copy_n(digits, n + p, o);
-      *o++ = '.';
-      o = std::copy_n(digits + n + p, -p, o);
+      const int whole = n + p;
+      WriteDigits(o + 1 + n, kept, n);
+      for (int i = 0; i < whole; ++i) o[i] = o[i + 1];
+      o[whole] = '.';
+      o += n + 1;
     } else {
       *o++ = '.';
       o = std::fill_n(o, -(n + p), '0');
-      o = std::copy_n(digits, n, o);
+      WriteDigits(o + n, kept, n);
+      o += n;
     }
   } else {
-    *o++ = digits[0];
+    WriteDigits(o + 1 + n, kept, n);
+    o[0] = o[1];
     if (n > 1) {
-      *o++ = '.';
-      o = std::copy_n(digits + 1, n - 1, o);
+      o[1] = '.';
+      o += n + 1;
+    } else {
+      o += 1;
     }
     *o++ = precision == Precision::kDouble ? 'D' : 'E';
     *o++ = exponent < 0 ? '-' : '+';
@@ -268,9 +303,7 @@ char* WriteMagnitude(char* o, double a, Precision precision) {
 
 }  // namespace
 
-std::size_t AppendNumberText(std::string& out, double v, Precision precision) {
-  char text[32];
-  char* o = text;
+char* WriteNumberText(char* o, double v, Precision precision) {
   *o++ = v < 0 ? '-' : ' ';
   if (v == 0) {
     *o++ = '0';
@@ -280,8 +313,14 @@ std::size_t AppendNumberText(std::string& out, double v, Precision precision) {
   } else {
     o = WriteMagnitude(o, std::fabs(v), precision);
   }
-  out.append(text, static_cast<std::size_t>(o - text));
-  return static_cast<std::size_t>(o - text);
+  return o;
+}
+
+std::size_t AppendNumberText(std::string& out, double v, Precision precision) {
+  char text[kMaxNumberText];
+  const char* end = WriteNumberText(text, v, precision);
+  out.append(text, static_cast<std::size_t>(end - text));
+  return static_cast<std::size_t>(end - text);
 }
 
 std::string NumberText(double v, Precision precision) {

@@ -16,4 +16,11 @@ std::string NumberText(double v, Precision precision = Precision::kDouble);
 // Appends NumberText(v, precision) to out; returns the number of characters appended.
 std::size_t AppendNumberText(std::string& out, double v, Precision precision = Precision::kDouble);
 
+// The most characters a number text has (sign, 16 digits, point, exponent), with room to spare.
+inline constexpr std::size_t kMaxNumberText = 32;
+
+// Writes NumberText(v, precision) at out, which has room for kMaxNumberText characters;
+// returns the end of what was written. No allocation, for the devices' buffers.
+char* WriteNumberText(char* out, double v, Precision precision = Precision::kDouble);
+
 }  // namespace heliovel

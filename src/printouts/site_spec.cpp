@@ -1,26 +1,15 @@
 #include "printouts/site_spec.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "printouts/local_time.h"
 #include "printouts/sites_file.h"
+#include "textio/command_words.h"
 
 namespace heliovel {
 namespace {
-
-// A decimal number as a script writes it (an optional sign, digits, a point, an exponent),
-// read without the locale; nothing for anything else, infinities and NaN included.
-std::optional<double> ReadNumber(std::string_view text) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty() || text[0] == '+') return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -55,7 +44,7 @@ SiteField ReadAngle(std::string_view text, char positive, char negative, double 
     return {0, swapped ? std::string(1, a.letter) + " belongs to a " + otherAxis + " (LAT,LON: latitude first)"
                        : "not a number"};
   }
-  const std::optional<double> n = ReadNumber(a.number);
+  const std::optional<double> n = ReadDecimal(a.number);
   if (!n) return {0, "not a number"};
   if (a.letter != 0) {
     if (a.number[0] == '+' || a.number[0] == '-') return {0, "no sign beside a hemisphere letter"};
@@ -118,7 +107,7 @@ SiteField ReadElevationField(std::string_view text) {
     text.remove_suffix(1);
     perUnit = 0.3048;
   }
-  const std::optional<double> n = ReadNumber(text);
+  const std::optional<double> n = ReadDecimal(text);
   if (!n) return {0, "not a number of feet (164, 164ft) or metres (50m)"};
   const double feet = perUnit == 0 ? *n : *n / perUnit;
   if (!std::isfinite(feet)) return {0, "out of range"};

@@ -88,8 +88,11 @@ const char* const kMoonHelp =
     "                    distance (km/h, positive while it grows)";
 const char* const kFreqHelp =
     "  --freq MHZ        also, for each velocity shown, the Doppler shift in Hz of a\n"
-    "                    signal of MHZ megahertz, f * v / c: negative while the\n"
-    "                    distance grows (MHZ above 0, at most 1e9)\n";
+    "                    signal of MHZ megahertz, -f * v / c: negative while the\n"
+    "                    distance grows, positive while it shrinks; formed as\n"
+    "                    -(MHZ * 1e6) * (v / 3600) / 299792.458 from v in km/h;\n"
+    "                    text to one decimal (rounded), CSV in full in _hz columns\n"
+    "                    (MHZ above 0, at most 1e9)\n";
 const char* const kExitHelp =
     "\n"
     "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
@@ -237,6 +240,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     printout.realCentre = window.realApsis;
     printout.kind = request.kind;
     printout.siteSpecs = request.siteSpecs;
+    printout.freqMhz = request.freqMhz;
     first = window.first;
     last = window.last;
   } catch (const RequestError& error) {
@@ -247,9 +251,13 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   LimitMemoryForThreads();
   // Only the plot needs every pass at once; otherwise the rows are written as they are
   // computed.
-  if (request.plotPath) printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
+  if (request.plotPath) {
+    printout.figures =
+        ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn);
+  }
   WindowSource source = request.plotPath ? WindowSource(printout.figures)
-                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky);
+                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky,
+                                                        request.moon, request.matchOn);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's; the text form's first pass and one per band for
@@ -260,7 +268,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
     if (!text) {
-      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs);
+      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs, printout.freqMhz);
       progress.PlanPasses((csv ? 1 : 0) + 1 + text->Layout().bands.size() * textOutputs);
     }
     return *text;
@@ -269,7 +277,8 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   int status = 0;
   OutputSink out(STDOUT_FILENO);
   const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
-  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put) : WriteText(textForm(), put);
+  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put, printout.freqMhz)
+                                                             : WriteText(textForm(), put);
   const bool flushed = written && out.Flush();
   progress.Erase();
   if (!flushed) {

@@ -105,17 +105,23 @@ std::string NowUsage() {
       "\n"
       "The figures of the hour that is running, from the system clock in UTC\n"
       "(SOURCE_DATE_EPOCH, seconds since 1970, fixes the instant): for each site, the\n"
-      "row that a scan of that hour shows.\n"
+      "row that an hourly scan shows for the hour of its zone clock that holds the\n"
+      "instant. Where the true sky is built, its figures and the real sky's Moon\n"
+      "figures come with the classic ones, as scan --true-sky --moon shows them.\n"
       "\n";
   text += kSiteHelp;
   text +=
       "  --format text|csv text: 80 columns, a block of columns per site (default);\n"
       "                    csv: RFC 4180, one row per site, numbers in the shortest\n"
       "                    digits that read back to the same double\n";
-  text += kTrueSkyHelp + std::string("\n") + kMoonHelp + "\n" + kFreqHelp;
+  text +=
+      "  --true-sky, --moon  taken for the scan's sake; where the true sky is built\n"
+      "                    its figures and the Moon's are always shown\n";
+  text += kFreqHelp;
   text +=
       "  --watch           at a terminal, repaint in place when the hour changes,\n"
-      "                    until the break key (Ctrl+C)\n"
+      "                    until the break key (Ctrl+C, exit status 0); written once\n"
+      "                    when standard output is not a terminal\n"
       "  --help            show this text\n";
   text += kSitesNote;
   if (!TrueSkyAvailable()) text += "\nThis heliovel was built without ERFA: --true-sky is refused, and so is --moon.\n";

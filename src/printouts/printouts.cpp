@@ -115,8 +115,9 @@ std::string NowUsage() {
       "                    csv: RFC 4180, one row per site, numbers in the shortest\n"
       "                    digits that read back to the same double\n";
   text +=
-      "  --true-sky, --moon  taken for the scan's sake; where the true sky is built\n"
-      "                    its figures and the Moon's are always shown\n";
+      "  --true-sky        taken as scan takes it; where the true sky is built, its\n"
+      "                    figures are always shown\n"
+      "  --moon            the same for the real sky's Moon figures\n";
   text += kFreqHelp;
   text +=
       "  --watch           at a terminal, repaint in place when the hour changes,\n"

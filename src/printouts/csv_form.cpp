@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace heliovel {
@@ -105,7 +106,54 @@ std::string Header(const std::vector<const char*>& names) {
 
 const std::vector<const char*> kSiteNames = {"site", "latitude_deg", "longitude_deg", "elevation_ft", "zone_meridian_deg"};
 
-std::string ScanHeader(bool trueSky, bool match) {
+// What the rows show beyond the classic figures.
+struct CsvShown {
+  bool trueSky = false;
+  bool moon = false;
+  std::optional<double> freqMhz;  // an _hz column for each velocity the text form shows
+};
+
+// AddMoonAndHzNames: the Moon's columns, then an _hz column named after each velocity (the
+// text form's, in its order).
+void AddMoonAndHzNames(std::vector<const char*>& names, const CsvShown& shown, bool scan) {
+  if (shown.moon) {
+    if (scan) {
+      names.insert(names.end(), {"moon_topocentric_kmh", "moon_geocentric_kmh", "moon_sun_kmh"});
+    } else {
+      names.insert(names.end(), {"moon_geocentric_kmh", "moon_topocentric_lowest_kmh", "moon_topocentric_lowest_hour",
+                                 "moon_topocentric_highest_kmh", "moon_topocentric_highest_hour"});
+    }
+  }
+  if (!shown.freqMhz) return;
+  if (scan) {
+    names.insert(names.end(), {"geocentric_velocity_hz", "doppler_velocity_hz"});
+    if (shown.trueSky) names.insert(names.end(), {"true_sky_topocentric_hz", "true_sky_geocentric_hz"});
+    if (shown.moon) names.insert(names.end(), {"moon_topocentric_hz", "moon_geocentric_hz", "moon_sun_hz"});
+  } else {
+    names.insert(names.end(), {"geocentric_velocity_hz", "doppler_lowest_hz", "doppler_highest_hz"});
+    if (shown.trueSky) {
+      names.insert(names.end(), {"true_sky_geocentric_hz", "true_sky_topocentric_lowest_hz", "true_sky_topocentric_highest_hz"});
+    }
+    if (shown.moon) names.insert(names.end(), {"moon_geocentric_hz", "moon_topocentric_lowest_hz", "moon_topocentric_highest_hz"});
+  }
+}
+
+// The velocities of a row (km/h) whose shifts its _hz columns give, in their order.
+struct RowVelocities {
+  double kmh[9];
+  std::size_t n = 0;
+  void Add(double v) { kmh[n++] = v; }
+};
+
+// Shifts: with --freq, the shift (Hz) of each of the row's velocities, with commas.
+char* Shifts(char* p, const std::optional<double>& freqMhz, const RowVelocities& v) {
+  if (!freqMhz) return p;
+  for (std::size_t i = 0; i < v.n; ++i) p = Number(p, DopplerShiftHz(*freqMhz, v.kmh[i]));
+  return p;
+}
+
+std::string ScanHeader(const CsvShown& shown, bool match) {
+  const bool trueSky = shown.trueSky;
   std::vector<const char*> names = {"date", "hour"};
   names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
   for (const char* n : {"day", "sun_distance_au", "sun_declination_deg", "geocentric_distance_km", "previous_distance_km",
@@ -114,11 +162,13 @@ std::string ScanHeader(bool trueSky, bool match) {
     names.push_back(n);
   }
   if (trueSky) names.insert(names.end(), {"true_sky_topocentric_kmh", "true_sky_geocentric_kmh"});
+  AddMoonAndHzNames(names, shown, true);
   if (match) names.push_back("match");
   return Header(names);
 }
 
-std::string OverviewHeader(bool trueSky, bool match) {
+std::string OverviewHeader(const CsvShown& shown, bool match) {
+  const bool trueSky = shown.trueSky;
   std::vector<const char*> names = {"date"};
   names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
   for (const char* n : {"sun_distance_au", "sun_declination_deg", "geocentric_velocity_kmh", "doppler_lowest_kmh",
@@ -130,18 +180,21 @@ std::string OverviewHeader(bool trueSky, bool match) {
                                "true_sky_topocentric_lowest_hour", "true_sky_topocentric_highest_kmh",
                                "true_sky_topocentric_highest_hour"});
   }
+  AddMoonAndHzNames(names, shown, false);
   if (match) names.push_back("matched_hours");
   return Header(names);
 }
 
 // The room a row needs: its fixed texts and its numbers.
-constexpr std::size_t kRowRoom = 64 + 24 * kNumberRoom;
+constexpr std::size_t kRowRoom = 64 + 32 * kNumberRoom;
 
 // ScanRows: a run's rows, every site's row of each hour in turn.
-void ScanRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, RunText& out) {
+void ScanRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, MatchKind matchOn,
+              const std::optional<double>& freqMhz, const RowPick* pick, RunText& out) {
   RowBuffer buffer(out);
   const std::size_t n = sites.size();
   const bool trueSky = !v.trueSky.empty();
+  const bool moon = !v.moon.empty();
   std::vector<double> doppler(n);
   std::string date;
   NumberCache day;
@@ -152,11 +205,15 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites, double ma
     const std::string_view hour = HourLabel(static_cast<int>(i % 24) + 1);
     char match = '0';
     if (n >= 2) {
-      for (std::size_t s = 0; s < n; ++s) doppler[s] = v.passes[s][i].dopplerVelocityKmh;
+      for (std::size_t s = 0; s < n; ++s) doppler[s] = v.MatchVelocityKmh(matchOn, s, i);
       match = HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
     }
     for (std::size_t s = 0; s < n; ++s) {
+      if (pick != nullptr && !pick->Shows(s, 24 * v.firstDay + i)) continue;
       const HourFigures& f = v.passes[s][i];
+      RowVelocities shifted;
+      shifted.Add(f.geocentricVelocityKmh);
+      shifted.Add(f.dopplerVelocityKmh);
       char* p = buffer.Room(kRowRoom + sites[s].size());
       p = Put(p, date);
       p = Put(p, hour);
@@ -177,7 +234,17 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites, double ma
       if (trueSky) {
         p = Number(p, v.trueSky[s][i].topocentricKmh);
         p = Number(p, v.trueSky[s][i].geocentricKmh);
+        shifted.Add(v.trueSky[s][i].topocentricKmh);
+        shifted.Add(v.trueSky[s][i].geocentricKmh);
       }
+      if (moon) {
+        const MoonSkyChange& m = v.moon[s][i];
+        for (double kmh : {m.topocentricKmh, m.geocentricKmh, m.moonSunKmh}) {
+          p = Number(p, kmh);
+          shifted.Add(kmh);
+        }
+      }
+      p = Shifts(p, freqMhz, shifted);
       if (n >= 2) {
         *p++ = match;
         *p++ = ',';
@@ -188,10 +255,12 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites, double ma
 }
 
 // OverviewRows: a run's rows, every site's row of each day in turn.
-void OverviewRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, RunText& out) {
+void OverviewRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, MatchKind matchOn,
+                  const std::optional<double>& freqMhz, RunText& out) {
   RowBuffer buffer(out);
   const std::size_t n = sites.size();
   const bool trueSky = !v.trueSky.empty();
+  const bool moon = !v.moon.empty();
   std::vector<double> doppler(n);
   for (std::size_t d = 0; d < v.days; ++d) {
     const std::string date = IsoDateText(AddDays(v.first, static_cast<long long>(d))) + ",";
@@ -199,13 +268,15 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
     if (n >= 2) {
       int hours = 0;
       for (std::size_t k = 0; k < 24; ++k) {
-        for (std::size_t s = 0; s < n; ++s) doppler[s] = v.passes[s][24 * d + k].dopplerVelocityKmh;
+        for (std::size_t s = 0; s < n; ++s) doppler[s] = v.MatchVelocityKmh(matchOn, s, 24 * d + k);
         hours += HoursMatch(doppler.data(), n, matchKmh) ? 1 : 0;
       }
       matched = std::to_string(hours) + ",";
     }
     for (std::size_t s = 0; s < n; ++s) {
       const DaySummary sum = SummarizeDay(v.passes[s] + 24 * d);
+      RowVelocities shifted;
+      for (double kmh : {sum.midnight->geocentricVelocityKmh, sum.lowestKmh, sum.highestKmh}) shifted.Add(kmh);
       char* p = buffer.Room(kRowRoom + sites[s].size());
       p = Put(p, date);
       p = Put(p, sites[s]);
@@ -228,7 +299,20 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
         p = Number(p, sky.highestKmh);
         p = Put(p, HourLabel(sky.highestHour));
         *p++ = ',';
+        for (double kmh : {sky.geocentricKmh, sky.lowestKmh, sky.highestKmh}) shifted.Add(kmh);
       }
+      if (moon) {
+        const MoonSkyDaySummary m = SummarizeMoonDay(v.moon[s] + 24 * d);
+        p = Number(p, m.geocentricKmh);
+        p = Number(p, m.lowestKmh);
+        p = Put(p, HourLabel(m.lowestHour));
+        *p++ = ',';
+        p = Number(p, m.highestKmh);
+        p = Put(p, HourLabel(m.highestHour));
+        *p++ = ',';
+        for (double kmh : {m.geocentricKmh, m.lowestKmh, m.highestKmh}) shifted.Add(kmh);
+      }
+      p = Shifts(p, freqMhz, shifted);
       p = Put(p, matched);
       buffer.Done(EndRow(p));
     }
@@ -254,19 +338,21 @@ std::string CsvField(std::string_view text) {
   return q + "\"";
 }
 
-bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put) {
-  const bool scan = kind == PrintoutKind::kScan;
+bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put, std::optional<double> freqMhz,
+              const RowPick* pick) {
+  const bool scan = kind != PrintoutKind::kOverview;
   const bool match = source.sites().size() >= 2;
-  if (!put(scan ? ScanHeader(source.HasTrueSky(), match) : OverviewHeader(source.HasTrueSky(), match))) return false;
+  const CsvShown shown{source.HasTrueSky(), source.HasMoon(), freqMhz};
+  if (!put(scan ? ScanHeader(shown, match) : OverviewHeader(shown, match))) return false;
   const std::vector<std::string> sites = SitePrefixes(source);
   std::vector<RunText> texts(source.Slots());
   return source.ForEachRun(
       [&](const RunView& v, std::size_t slot) {
         if (v.partOfRun == 0) texts[slot].used = 0;
         if (scan) {
-          ScanRows(v, sites, source.matchKmh(), texts[slot]);
+          ScanRows(v, sites, source.matchKmh(), source.matchOn(), freqMhz, pick, texts[slot]);
         } else {
-          OverviewRows(v, sites, source.matchKmh(), texts[slot]);
+          OverviewRows(v, sites, source.matchKmh(), source.matchOn(), freqMhz, texts[slot]);
         }
       },
       [&](std::size_t, std::size_t slot) { return put(texts[slot].View()); });
@@ -275,10 +361,13 @@ bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put)
 std::string CsvForm(const Printout& p) {
   const WindowSource source(p.figures);
   std::string out;
-  WriteCsv(source, p.kind, [&](std::string_view text) {
-    out += text;
-    return true;
-  });
+  WriteCsv(
+      source, p.kind,
+      [&](std::string_view text) {
+        out += text;
+        return true;
+      },
+      p.freqMhz);
   return out;
 }
 

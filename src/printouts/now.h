@@ -1,11 +1,36 @@
 #pragma once
-// `heliovel now`: the figures of the hour that is running, for each site of the request.
+// `heliovel now`: the figures of the hour that is running, for each site of the request, as
+// the rows of an hourly scan of that hour.
+#include <optional>
+#include <vector>
+
+#include "doppler/observer_site.h"
 #include "printouts/request.h"
+#include "printouts/row_pick.h"
 
 namespace heliovel {
 
-// RunNow: request (kind kNow, already checked) printed as its format asks; returns the exit
-// status (0 done, 1 an output failed or the figures cannot be given).
+// NowUtcSeconds: the instant of `now`, seconds since 1970-01-01 00:00 UTC: SOURCE_DATE_EPOCH
+// when the environment sets it to a number ParseSourceDateEpoch takes, else the system clock
+// (with a one-line warning on standard error, once per run, for any other value).
+long long NowUtcSeconds();
+
+// The window `now` computes around an instant: two days either side of its UTC date, enough
+// for any zone clock (at most 24 hours and the daylight hour from UTC).
+struct NowWindow {
+  CivilDate first;
+  CivilDate last;
+};
+NowWindow NowWindowOf(long long utcSeconds);
+
+// PickNow: for each site (latitude, longitude, elevation set) the pass of window w whose
+// zone clock hour holds the instant utcSeconds: from its UTC start (ZoneClockInstant) to an
+// hour later; the first such pass, or the last one begun before the instant if none holds it.
+RowPick PickNow(const std::vector<ObserverSite>& sites, const NowWindow& w, long long utcSeconds);
+
+// RunNow: request (kind kNow, already checked) printed as its format asks; with --watch at a
+// terminal, painted again in place each time the hour changes until a break. Returns the exit
+// status (0 done or ended by the break key, 1 an output failed).
 int RunNow(const PrintoutRequest& request);
 
 }  // namespace heliovel

@@ -1,7 +1,10 @@
 #include "printouts/printout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "doppler/hardcopy.h"
 #include "doppler/velocity.h"
@@ -19,6 +22,15 @@ std::string DistanceCell(double au) { return NumberWord(HardcopyDistance(au), Pr
 std::string DeclinationCell(double deg) { return HardcopyDeclinationText(deg); }
 std::string VelocityCell(double kmh) { return NumberWord(HardcopyVelocity(kmh)); }
 std::string HourCell(int k) { return std::string(HourLabel(k)); }
+
+std::string HzCell(double hz) {
+  if (std::isnan(hz)) return "NaN";
+  if (std::isinf(hz)) return hz < 0 ? "-Inf" : "Inf";
+  char buf[400];  // a double's integer part has at most 309 digits
+  const auto result = std::to_chars(buf, buf + sizeof buf, hz, std::chars_format::fixed, 1);
+  std::string text(buf, result.ptr);
+  return text == "-0.0" ? "0.0" : text;
+}
 
 std::string SiteName(std::size_t index) { return "SITE " + std::to_string(index + 1); }
 
@@ -39,6 +51,9 @@ PrintoutFacts FactsOf(const Printout& p) {
   }
   f.matchKmh = w.matchKmh;
   f.trueSky = !w.trueSky.empty();
+  f.moon = !w.moon.empty();
+  f.matchOn = w.matchOn;
+  f.freqMhz = p.freqMhz;
   f.centre = p.centre;
   f.realCentre = p.realCentre;
   f.siteSpecs = p.siteSpecs;
@@ -82,7 +97,21 @@ std::string ApsisName(Apsis kind) { return kind == Apsis::kPerihelion ? "perihel
 
 std::string ApsisText(const ApsisPass& a) { return ProgramDateText(a.date) + " " + HourCell(a.hour); }
 
+namespace {
+
+// UtcInstantText: "2026-12-22 12:00:00 UTC".
+std::string UtcInstantText(long long utcSeconds) {
+  const long long days = utcSeconds >= 0 ? utcSeconds / 86400 : -((-utcSeconds + 86399) / 86400);
+  const long long second = utcSeconds - 86400 * days;
+  char clock[16];
+  std::snprintf(clock, sizeof clock, " %02lld:%02lld:%02lld UTC", second / 3600, second / 60 % 60, second % 60);
+  return IsoDateText(FromDaysSinceEpoch(days)) + clock;
+}
+
+}  // namespace
+
 std::string PrintoutTitle(const PrintoutFacts& p) {
+  if (p.kind == PrintoutKind::kNow) return "HELIOVEL   Now: the hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0));
   return std::string(p.kind == PrintoutKind::kScan ? "HELIOVEL   Printout #2: Hourly Doppler Scan, "
                                                    : "HELIOVEL   Printout #1: Daily Doppler Overview, ") +
          ProgramDateText(p.first) + " to " + ProgramDateText(p.last);
@@ -109,9 +138,60 @@ std::string RealCentreNote(const RealApsisTime& real, const std::optional<ApsisP
 
 }  // namespace
 
+namespace {
+
+// MoonNote: what the Moon columns are.
+std::string MoonNote(bool scan) {
+  return std::string("MOON (REAL SKY) is the real sky's Moon, which the classic model does not have, from the IAU's "
+                     "standard routines (ERFA: the Moon from eraMoon98, the Sun from eraEpv00), over the same hour as "
+                     "the TRUE SKY figures: ") +
+         (scan ? "over the row's hour to the next, TOPOC. VEL. the change of the site's distance to the Moon, GEOC. "
+                 "VEL. that of the Earth's centre's and MOON-SUN VEL. that of the Moon-Sun distance"
+               : "GEOC. VEL. the change of the Earth's centre's distance to the Moon over 00:00 to 01:00, and the "
+                 "day's LOWEST and HIGHEST TOPOC. change of the site's distance to the Moon, each at the hour it begins") +
+         "; Km/Hr, positive while the distance grows, cut down to whole numbers.";
+}
+
+// FreqNote: what the Hz columns are.
+std::string FreqNote(double freqMhz) {
+  const std::string f = NumberWord(freqMhz);
+  return "Hz beside a velocity v (Km/Hr) is the Doppler shift of a signal of " + f + " MHz: -(" + f +
+         " * 1e6) * (v / 3600) / 299792.458, from v before it is cut, rounded to one decimal; negative while the "
+         "distance grows.";
+}
+
+// NowRowsNote: which row is each site's where the sites' zone clocks show different hours.
+std::string NowRowsNote(const PrintoutFacts& p) {
+  const std::vector<std::size_t>& passes = p.nowPassOfSite;
+  if (std::adjacent_find(passes.begin(), passes.end(), std::not_equal_to<>()) == passes.end()) return {};
+  std::string note = " The sites' zone clocks differ; each site's row:";
+  for (std::size_t s = 0; s < passes.size(); ++s) {
+    note += (s == 0 ? " " : ", ") + SiteName(s) + " " + ProgramDateText(AddDays(p.first, static_cast<long long>(passes[s] / 24))) +
+            " " + HourCell(static_cast<int>(passes[s] % 24) + 1);
+  }
+  return note + ".";
+}
+
+// MatchedWhat: the velocities that MATCH compares.
+std::string MatchedWhat(MatchKind kind) {
+  switch (kind) {
+    case MatchKind::kTrueSky: return "the TRUE SKY TOPOC. changes";
+    case MatchKind::kMoon: return "the MOON (REAL SKY) TOPOC. changes";
+    case MatchKind::kDoppler: break;
+  }
+  return "the Doppler velocities";
+}
+
+}  // namespace
+
 std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
-  const bool scan = p.kind == PrintoutKind::kScan;
+  const bool scan = p.kind != PrintoutKind::kOverview;
   std::vector<std::string> paragraphs;
+  if (p.kind == PrintoutKind::kNow) {
+    paragraphs.push_back("The hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0)) +
+                         ": for each site, the hourly scan's row of its zone clock hour that holds this instant." +
+                         NowRowsNote(p));
+  }
   if (scan) {
     paragraphs.push_back(
         "Each row is the interactive program's hour pass of that date and hour. The computation starts one day "
@@ -135,9 +215,11 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
                            "TOPOC. change seen from the site, each at the hour it begins") +
         "; Km/Hr, positive while the distance grows, cut down to whole numbers.");
   }
+  if (p.moon) paragraphs.push_back(MoonNote(scan));
+  if (p.freqMhz) paragraphs.push_back(FreqNote(*p.freqMhz));
   if (p.sites.size() >= 2) {
     paragraphs.push_back(std::string(scan ? "MATCH marks the hours" : "MATCH HOURS counts the hours of the day") +
-                         " at which the Doppler velocities of all sites lie within " + NumberWord(p.matchKmh) +
+                         " at which " + MatchedWhat(p.matchOn) + " of all sites lie within " + NumberWord(p.matchKmh) +
                          " Km/Hr of each other.");
   }
   if (p.realCentre) {
@@ -155,7 +237,7 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
 }
 
 std::string MatchSummary(const PrintoutFacts& f) {
-  if (f.sites.size() < 2) return {};
+  if (f.sites.size() < 2 || f.kind == PrintoutKind::kNow) return {};
   return "Matched hours: " + std::to_string(f.matchedCount) + " of " + std::to_string(f.passCount) +
          " (all sites within " + NumberWord(f.matchKmh) + " Km/Hr)";
 }

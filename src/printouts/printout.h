@@ -20,6 +20,7 @@ struct Printout {
   std::optional<ApsisPass> centre;  // the classic apsis (site 1's zone clock), when found
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;  // [site] as given, for its name and zone; may be empty
+  std::optional<double> freqMhz;    // --freq: each velocity's shift in Hz beside it
 };
 
 // What a printout's words are made of, known before its rows are written (from a first pass
@@ -32,6 +33,11 @@ struct PrintoutFacts {
   std::vector<std::vector<double>> zones;  // [site] the distinct zone meridians of its passes, ascending
   double matchKmh = 10;
   bool trueSky = false;
+  bool moon = false;
+  MatchKind matchOn = MatchKind::kDoppler;
+  std::optional<double> freqMhz;            // --freq, MHz
+  std::optional<long long> nowUtcSeconds;   // `now`: the instant (seconds since 1970, UTC)
+  std::vector<std::size_t> nowPassOfSite;   // `now`: [site] its pass, 24 * day + k - 1 from first
   std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
@@ -56,6 +62,9 @@ std::string DistanceCell(double au);
 std::string DeclinationCell(double deg);
 std::string VelocityCell(double kmh);
 std::string HourCell(int k);
+// HzCell: a Doppler shift (Hz) to one decimal, rounded to the nearest tenth from the double's
+// exact value ("-1234.5"; "0.0" for any value that rounds to zero; NaN, Inf, -Inf).
+std::string HzCell(double hz);
 
 // SiteName: "SITE 2" for index 1.
 std::string SiteName(std::size_t index);

@@ -88,8 +88,11 @@ const char* const kMoonHelp =
     "                    distance (km/h, positive while it grows)";
 const char* const kFreqHelp =
     "  --freq MHZ        also, for each velocity shown, the Doppler shift in Hz of a\n"
-    "                    signal of MHZ megahertz, f * v / c: negative while the\n"
-    "                    distance grows (MHZ above 0, at most 1e9)\n";
+    "                    signal of MHZ megahertz, -f * v / c: negative while the\n"
+    "                    distance grows, positive while it shrinks; formed as\n"
+    "                    -(MHZ * 1e6) * (v / 3600) / 299792.458 from v in km/h;\n"
+    "                    text to one decimal (rounded), CSV in full in _hz columns\n"
+    "                    (MHZ above 0, at most 1e9)\n";
 const char* const kExitHelp =
     "\n"
     "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
@@ -102,17 +105,24 @@ std::string NowUsage() {
       "\n"
       "The figures of the hour that is running, from the system clock in UTC\n"
       "(SOURCE_DATE_EPOCH, seconds since 1970, fixes the instant): for each site, the\n"
-      "row that a scan of that hour shows.\n"
+      "row that an hourly scan shows for the hour of its zone clock that holds the\n"
+      "instant. Where the true sky is built, its figures and the real sky's Moon\n"
+      "figures come with the classic ones, as scan --true-sky --moon shows them.\n"
       "\n";
   text += kSiteHelp;
   text +=
       "  --format text|csv text: 80 columns, a block of columns per site (default);\n"
       "                    csv: RFC 4180, one row per site, numbers in the shortest\n"
       "                    digits that read back to the same double\n";
-  text += kTrueSkyHelp + std::string("\n") + kMoonHelp + "\n" + kFreqHelp;
+  text +=
+      "  --true-sky        taken as scan takes it; where the true sky is built, its\n"
+      "                    figures are always shown\n"
+      "  --moon            the same for the real sky's Moon figures\n";
+  text += kFreqHelp;
   text +=
       "  --watch           at a terminal, repaint in place when the hour changes,\n"
-      "                    until the break key (Ctrl+C)\n"
+      "                    until the break key (Ctrl+C, exit status 0); written once\n"
+      "                    when standard output is not a terminal\n"
       "  --help            show this text\n";
   text += kSitesNote;
   if (!TrueSkyAvailable()) text += "\nThis heliovel was built without ERFA: --true-sky is refused, and so is --moon.\n";
@@ -237,6 +247,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     printout.realCentre = window.realApsis;
     printout.kind = request.kind;
     printout.siteSpecs = request.siteSpecs;
+    printout.freqMhz = request.freqMhz;
     first = window.first;
     last = window.last;
   } catch (const RequestError& error) {
@@ -247,9 +258,13 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   LimitMemoryForThreads();
   // Only the plot needs every pass at once; otherwise the rows are written as they are
   // computed.
-  if (request.plotPath) printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
+  if (request.plotPath) {
+    printout.figures =
+        ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn);
+  }
   WindowSource source = request.plotPath ? WindowSource(printout.figures)
-                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky);
+                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky,
+                                                        request.moon, request.matchOn);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's; the text form's first pass and one per band for
@@ -260,7 +275,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
     if (!text) {
-      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs);
+      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs, printout.freqMhz);
       progress.PlanPasses((csv ? 1 : 0) + 1 + text->Layout().bands.size() * textOutputs);
     }
     return *text;
@@ -269,7 +284,8 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   int status = 0;
   OutputSink out(STDOUT_FILENO);
   const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
-  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put) : WriteText(textForm(), put);
+  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put, printout.freqMhz)
+                                                             : WriteText(textForm(), put);
   const bool flushed = written && out.Flush();
   progress.Erase();
   if (!flushed) {

@@ -21,10 +21,6 @@ enum class RowClock { kUtc, kZone };
 // Where --around centres the window: the real apsis from the true sky, or the hour this
 // program's own Sun model gives.
 enum class ApsisModel { kReal, kClassic };
-// The velocities that MATCH compares: the classic Doppler velocity, the true-sky topocentric
-// change of the Earth-Sun range, or the topocentric change of the Moon's distance.
-enum class MatchKind { kDoppler, kTrueSky, kMoon };
-
 struct PrintoutRequest {
   PrintoutKind kind = PrintoutKind::kScan;
   bool help = false;

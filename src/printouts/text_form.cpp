@@ -7,48 +7,116 @@ namespace {
 
 const std::string kClassic = "CLASSIC";
 const std::string kTrueSky = "TRUE SKY";
+const std::string kMoon = "MOON (REAL SKY)";
+
+// What the columns show beyond the classic figures.
+struct Shown {
+  bool trueSky = false;
+  bool moon = false;
+  bool hz = false;  // an Hz column beside each velocity
+};
+
+// Velocities: the columns with, when hz, an Hz column after each velocity among them.
+std::vector<Column> Velocities(std::vector<Column> columns, bool hz) {
+  if (!hz) return columns;
+  std::vector<Column> out;
+  for (Column& c : columns) {
+    const bool velocity = c.right && c.head1 != "AT";
+    out.push_back(std::move(c));
+    if (velocity) out.push_back(MakeColumn("", "Hz", true));
+  }
+  return out;
+}
+
+// Join: a's columns, then b's.
+std::vector<Column> Join(std::vector<Column> a, std::vector<Column> b) {
+  for (Column& c : b) a.push_back(std::move(c));
+  return a;
+}
+
+// ScanMoonColumns: the Moon's three changes over the hour.
+std::vector<Column> ScanMoonColumns(bool hz) {
+  return OfKind(kMoon, Velocities({MakeColumn("TOPOC.", "VEL.", true, 6), MakeColumn("GEOC.", "VEL.", true, 6),
+                                   MakeColumn("MOON-SUN", "VEL.", true)},
+                                  hz));
+}
 
 // ScanTable: a row per hour pass; per site its distance, declination, geocentric and
 // Doppler velocity and, when computed, the true-sky topocentric and geocentric changes, the
-// two kinds named over their columns.
-Table ScanTable(std::size_t sites, bool trueSky) {
+// two kinds named over their columns; then, when computed, a block of the Moon's figures. With
+// Hz columns the true sky has a block of its own, for the 80 columns.
+Table ScanTable(std::size_t sites, const Shown& shown) {
   Table t;
   t.lead = {MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
   for (std::size_t s = 0; s < sites; ++s) {
     std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
                                  MakeColumn("GEOC.", "VEL.", true), MakeColumn("DOPP.", "VEL.", true)};
-    if (trueSky) {
+    block = Velocities(std::move(block), shown.hz);
+    if (shown.trueSky) {
       block = OfKind(kClassic, std::move(block));
       // Room for "-- TRUE SKY --" over the two.
-      for (Column& c : OfKind(kTrueSky, {MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)})) {
-        block.push_back(std::move(c));
+      std::vector<Column> sky =
+          OfKind(kTrueSky, Velocities({MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)}, shown.hz));
+      if (shown.hz) {
+        t.blocks.push_back({SiteName(s), std::move(block)});
+        block = std::move(sky);
+      } else {
+        block = Join(std::move(block), std::move(sky));
       }
+    } else if (shown.moon) {
+      block = OfKind(kClassic, std::move(block));
     }
     t.blocks.push_back({SiteName(s), std::move(block)});
+    if (shown.moon) t.blocks.push_back({SiteName(s), ScanMoonColumns(shown.hz)});
   }
   if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "", false));
   return t;
 }
 
+// DayBlocks: a kind's day figures as one block, or with Hz columns as two (those of 00:00,
+// then the day's extremes), for the 80 columns.
+void AddDayBlocks(Table& t, const std::string& name, std::vector<Column> midnight, std::vector<Column> extremes, bool hz) {
+  if (!hz) {
+    t.blocks.push_back({name, Join(std::move(midnight), std::move(extremes))});
+    return;
+  }
+  t.blocks.push_back({name, std::move(midnight)});
+  t.blocks.push_back({name, std::move(extremes)});
+}
+
+// Extremes: the day's lowest and highest of a velocity (second heading line what), with their hours.
+std::vector<Column> Extremes(const char* what, const std::string& kind, bool hz) {
+  return OfKind(kind, Velocities({MakeColumn("LOWEST", what, true), MakeColumn("AT", "", false),
+                                  MakeColumn("HIGHEST", what, true), MakeColumn("AT", "", false)},
+                                 hz));
+}
+
 // OverviewTable: a row per day; per site the 00:00 values and the day's extremes and, when
 // computed, a second block of the same day's true-sky figures (too wide to share the first
-// block's 80 columns).
-Table OverviewTable(std::size_t sites, bool trueSky) {
+// block's 80 columns), and a third of the Moon's.
+Table OverviewTable(std::size_t sites, const Shown& shown) {
   Table t;
   t.lead = {MakeColumn("DATE", "", false)};
+  const std::string classic = shown.trueSky || shown.moon ? kClassic : std::string();
   for (std::size_t s = 0; s < sites; ++s) {
-    std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false),      MakeColumn("DEC.", "", false),
-                                 MakeColumn("GEOC.", "VEL.", true),       MakeColumn("LOWEST", "DOPPLER", true),
-                                 MakeColumn("AT", "", false),             MakeColumn("HIGHEST", "DOPPLER", true),
-                                 MakeColumn("AT", "", false)};
-    if (!trueSky) {
-      t.blocks.push_back({SiteName(s), std::move(block)});
-      continue;
+    AddDayBlocks(t, SiteName(s),
+                 OfKind(classic, Velocities({MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
+                                             MakeColumn("GEOC.", "VEL.", true)},
+                                            shown.hz)),
+                 Extremes("DOPPLER", classic, shown.hz), shown.hz);
+    if (shown.trueSky) {
+      AddDayBlocks(t, SiteName(s), OfKind(kTrueSky, Velocities({MakeColumn("GEOC.", "VEL.", true)}, shown.hz)),
+                   Extremes("TOPOC.", kTrueSky, shown.hz), shown.hz);
     }
-    t.blocks.push_back({SiteName(s), OfKind(kClassic, std::move(block))});
-    t.blocks.push_back({SiteName(s), OfKind(kTrueSky, {MakeColumn("GEOC.", "VEL.", true), MakeColumn("LOWEST", "TOPOC.", true),
-                                                       MakeColumn("AT", "", false), MakeColumn("HIGHEST", "TOPOC.", true),
-                                                       MakeColumn("AT", "", false)})});
+    if (shown.moon) {
+      std::vector<Column> midnight = OfKind(kMoon, Velocities({MakeColumn("GEOC.", "VEL.", true)}, shown.hz));
+      // Room for " MOON (REAL SKY) " over the 00:00 figure and its Hz, a block of their own.
+      if (shown.hz) {
+        midnight[0].width = std::max<std::size_t>(midnight[0].width, 9);
+        midnight[1].width = std::max<std::size_t>(midnight[1].width, 7);
+      }
+      AddDayBlocks(t, SiteName(s), std::move(midnight), Extremes("TOPOC.", kMoon, shown.hz), shown.hz);
+    }
   }
   if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "HOURS", true));
   return t;
@@ -58,8 +126,15 @@ Table OverviewTable(std::size_t sites, bool trueSky) {
 // in the table's order; matched: the row's match (scan) or matched hours (overview).
 class RowCells {
  public:
-  RowCells(PrintoutKind kind, std::size_t sites, bool trueSky, double matchKmh)
-      : scan_(kind == PrintoutKind::kScan), sites_(sites), trueSky_(trueSky), matchKmh_(matchKmh), doppler_(sites) {}
+  RowCells(PrintoutKind kind, std::size_t sites, const Shown& shown, std::optional<double> freqMhz, double matchKmh,
+           MatchKind matchOn)
+      : scan_(kind != PrintoutKind::kOverview),
+        sites_(sites),
+        shown_(shown),
+        freqMhz_(freqMhz.value_or(0)),
+        matchKmh_(matchKmh),
+        matchOn_(matchOn),
+        doppler_(sites) {}
 
   std::size_t Rows(const RunView& v) const { return scan_ ? 24 * v.days : v.days; }
 
@@ -71,6 +146,12 @@ class RowCells {
   }
 
  private:
+  // Velocity: the cell of a velocity (km/h) and, with Hz columns, of its shift.
+  void Velocity(std::vector<std::string>& cells, double kmh) const {
+    cells.push_back(VelocityCell(kmh));
+    if (shown_.hz) cells.push_back(HzCell(DopplerShiftHz(freqMhz_, kmh)));
+  }
+
   int FillScan(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
     cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r / 24))));
     cells.push_back(HourCell(static_cast<int>(r % 24) + 1));
@@ -78,13 +159,18 @@ class RowCells {
       const HourFigures& f = v.passes[s][r];
       cells.push_back(DistanceCell(f.sunDistanceAu));
       cells.push_back(DeclinationCell(f.sunDeclinationDeg));
-      cells.push_back(VelocityCell(f.geocentricVelocityKmh));
-      cells.push_back(VelocityCell(f.dopplerVelocityKmh));
-      if (trueSky_) {
-        cells.push_back(VelocityCell(v.trueSky[s][r].topocentricKmh));
-        cells.push_back(VelocityCell(v.trueSky[s][r].geocentricKmh));
+      Velocity(cells, f.geocentricVelocityKmh);
+      Velocity(cells, f.dopplerVelocityKmh);
+      if (shown_.trueSky) {
+        Velocity(cells, v.trueSky[s][r].topocentricKmh);
+        Velocity(cells, v.trueSky[s][r].geocentricKmh);
       }
-      doppler_[s] = f.dopplerVelocityKmh;
+      if (shown_.moon) {
+        Velocity(cells, v.moon[s][r].topocentricKmh);
+        Velocity(cells, v.moon[s][r].geocentricKmh);
+        Velocity(cells, v.moon[s][r].moonSunKmh);
+      }
+      doppler_[s] = v.MatchVelocityKmh(matchOn_, s, r);
     }
     if (sites_ < 2) return 0;
     const bool matched = HoursMatch(doppler_.data(), sites_, matchKmh_);
@@ -98,24 +184,32 @@ class RowCells {
       const DaySummary d = SummarizeDay(v.passes[s] + 24 * r);
       cells.push_back(DistanceCell(d.midnight->sunDistanceAu));
       cells.push_back(DeclinationCell(d.midnight->sunDeclinationDeg));
-      cells.push_back(VelocityCell(d.midnight->geocentricVelocityKmh));
-      cells.push_back(VelocityCell(d.lowestKmh));
+      Velocity(cells, d.midnight->geocentricVelocityKmh);
+      Velocity(cells, d.lowestKmh);
       cells.push_back(HourCell(d.lowestHour));
-      cells.push_back(VelocityCell(d.highestKmh));
+      Velocity(cells, d.highestKmh);
       cells.push_back(HourCell(d.highestHour));
-      if (trueSky_) {
+      if (shown_.trueSky) {
         const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * r);
-        cells.push_back(VelocityCell(sky.geocentricKmh));
-        cells.push_back(VelocityCell(sky.lowestKmh));
+        Velocity(cells, sky.geocentricKmh);
+        Velocity(cells, sky.lowestKmh);
         cells.push_back(HourCell(sky.lowestHour));
-        cells.push_back(VelocityCell(sky.highestKmh));
+        Velocity(cells, sky.highestKmh);
         cells.push_back(HourCell(sky.highestHour));
+      }
+      if (shown_.moon) {
+        const MoonSkyDaySummary moon = SummarizeMoonDay(v.moon[s] + 24 * r);
+        Velocity(cells, moon.geocentricKmh);
+        Velocity(cells, moon.lowestKmh);
+        cells.push_back(HourCell(moon.lowestHour));
+        Velocity(cells, moon.highestKmh);
+        cells.push_back(HourCell(moon.highestHour));
       }
     }
     if (sites_ < 2) return 0;
     int n = 0;
     for (std::size_t k = 0; k < 24; ++k) {
-      for (std::size_t s = 0; s < sites_; ++s) doppler_[s] = v.passes[s][24 * r + k].dopplerVelocityKmh;
+      for (std::size_t s = 0; s < sites_; ++s) doppler_[s] = v.MatchVelocityKmh(matchOn_, s, 24 * r + k);
       n += HoursMatch(doppler_.data(), sites_, matchKmh_) ? 1 : 0;
     }
     cells.push_back(n == 0 ? std::string() : std::to_string(n));
@@ -124,8 +218,10 @@ class RowCells {
 
   bool scan_;
   std::size_t sites_;
-  bool trueSky_;
+  Shown shown_;
+  double freqMhz_;
   double matchKmh_;
+  MatchKind matchOn_;
   std::vector<double> doppler_;
 };
 
@@ -140,8 +236,9 @@ struct RunSurvey {
 }  // namespace
 
 TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
-                           const std::optional<RealApsisTime>& realCentre, const std::vector<SiteSpec>& siteSpecs)
-    : source_(source) {
+                           const std::optional<RealApsisTime>& realCentre, const std::vector<SiteSpec>& siteSpecs,
+                           std::optional<double> freqMhz, std::optional<RowPick> pick)
+    : source_(source), pick_(std::move(pick)) {
   const std::size_t sites = source.sites().size();
   facts_.kind = kind;
   facts_.first = source.first();
@@ -150,11 +247,19 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
   facts_.zones.resize(sites);
   facts_.matchKmh = source.matchKmh();
   facts_.trueSky = source.HasTrueSky();
+  facts_.moon = source.HasMoon();
+  facts_.matchOn = source.matchOn();
+  facts_.freqMhz = freqMhz;
+  if (pick_) {
+    facts_.nowUtcSeconds = pick_->utcSeconds;
+    facts_.nowPassOfSite = pick_->passOfSite;
+  }
   facts_.centre = centre;
   facts_.realCentre = realCentre;
   facts_.siteSpecs = siteSpecs;
   facts_.passCount = 24 * source.DayCount();
-  table_ = kind == PrintoutKind::kScan ? ScanTable(sites, facts_.trueSky) : OverviewTable(sites, facts_.trueSky);
+  const Shown shown{facts_.trueSky, facts_.moon, freqMhz.has_value()};
+  table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown) : ScanTable(sites, shown);
 
   std::vector<RunSurvey> slots(source.Slots());
   std::vector<std::size_t> widths(CellCount(table_), 0);
@@ -167,16 +272,21 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           out.apsides.clear();
           out.matched = 0;
         }
-        RowCells cells(kind, sites, facts_.trueSky, facts_.matchKmh);
+        RowCells cells(kind, sites, shown, facts_.freqMhz, facts_.matchKmh, facts_.matchOn);
         std::vector<std::string> row;
         const std::size_t rows = cells.Rows(v);
         for (std::size_t r = 0; r < rows; ++r) {
+          if (!Shows(v, r)) continue;
           out.matched += static_cast<std::size_t>(cells.Fill(v, r, row));
           for (std::size_t c = 0; c < row.size(); ++c) out.widths[c] = std::max(out.widths[c], row[c].size());
         }
         for (std::size_t s = 0; s < sites; ++s) {
-          for (std::size_t i = 0; i < 24 * v.days; ++i) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
+          for (std::size_t i = 0; i < 24 * v.days; ++i) {
+            if (!pick_ || pick_->Shows(s, 24 * v.firstDay + i)) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
+          }
         }
+        // The apsides of a window, not of one instant's rows.
+        if (pick_) return;
         double before = v.leadVelocityKmh.front();
         for (std::size_t i = 0; i < 24 * v.days; ++i) {
           const double now = v.passes[0][i].geocentricVelocityKmh;
@@ -208,7 +318,16 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
 }
 
 std::size_t TextPrintout::RowCount() const {
-  return facts_.kind == PrintoutKind::kScan ? 24 * source_.DayCount() : source_.DayCount();
+  if (pick_) {
+    std::vector<std::size_t> passes = pick_->passOfSite;
+    std::sort(passes.begin(), passes.end());
+    return static_cast<std::size_t>(std::unique(passes.begin(), passes.end()) - passes.begin());
+  }
+  return facts_.kind == PrintoutKind::kOverview ? source_.DayCount() : 24 * source_.DayCount();
+}
+
+bool TextPrintout::Shows(const RunView& v, std::size_t r) const {
+  return !pick_ || pick_->ShowsRow(24 * v.firstDay + r);
 }
 
 bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
@@ -218,10 +337,12 @@ bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
       [&](const RunView& v, std::size_t slot) {
         std::string& out = texts[slot];
         if (v.partOfRun == 0) out.clear();
-        RowCells cells(facts_.kind, facts_.sites.size(), facts_.trueSky, facts_.matchKmh);
+        RowCells cells(facts_.kind, facts_.sites.size(), Shown{facts_.trueSky, facts_.moon, facts_.freqMhz.has_value()},
+                       facts_.freqMhz, facts_.matchKmh, facts_.matchOn);
         std::vector<std::string> row;
         const std::size_t rows = cells.Rows(v);
         for (std::size_t r = 0; r < rows; ++r) {
+          if (!Shows(v, r)) continue;
           cells.Fill(v, r, row);
           AppendBandRow(out, table_, b, row);
         }
@@ -292,7 +413,7 @@ void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDat
 
 TextLayout LayOutText(const Printout& p) {
   const WindowSource source(p.figures);
-  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
   TextLayout l = t.Layout();
   for (std::size_t b = 0; b < l.bands.size(); ++b) {
     t.WriteBandRows(b, [&](std::string_view text) {
@@ -309,7 +430,7 @@ TextLayout LayOutText(const Printout& p) {
 
 std::string TextForm(const Printout& p) {
   const WindowSource source(p.figures);
-  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
   std::string out;
   WriteText(t, [&](std::string_view text) {
     out += text;
@@ -320,7 +441,7 @@ std::string TextForm(const Printout& p) {
 
 void PrintPages(Printer& printer, const Printout& p, std::string_view runDate) {
   const WindowSource source(p.figures);
-  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
   PrintPages(printer, t, runDate);
 }
 

@@ -10,6 +10,7 @@
 
 #include "doppler/hardcopy.h"
 #include "printouts/printout.h"
+#include "printouts/row_pick.h"
 #include "printouts/text_table.h"
 #include "printouts/window_source.h"
 #include "textio/device.h"
@@ -33,10 +34,12 @@ using TextPut = std::function<bool(std::string_view bytes)>;
 class TextPrintout {
  public:
   // centre, realCentre: where an --around window was centred; siteSpecs: the sites as given
-  // (their names and zones), may be empty.
+  // (their names and zones), may be empty; freqMhz: an Hz column beside each velocity (--freq);
+  // pick: only the rows of one instant (kind kNow, its table a scan's).
   TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
                const std::optional<RealApsisTime>& realCentre = std::nullopt,
-               const std::vector<SiteSpec>& siteSpecs = {});
+               const std::vector<SiteSpec>& siteSpecs = {}, std::optional<double> freqMhz = std::nullopt,
+               std::optional<RowPick> pick = std::nullopt);
 
   // Layout: every line but the rows (the bands' rows empty); RowCount: the rows of a band.
   const TextLayout& Layout() const { return layout_; }
@@ -46,7 +49,11 @@ class TextPrintout {
   bool WriteBandRows(std::size_t band, const TextPut& put) const;
 
  private:
+  // Shows: row r of the run is written (every row but where a pick chooses).
+  bool Shows(const RunView& v, std::size_t r) const;
+
   const WindowSource& source_;
+  std::optional<RowPick> pick_;
   PrintoutFacts facts_;
   Table table_;
   TextLayout layout_;

@@ -47,6 +47,20 @@ std::optional<ApsisPass> FindApsis(const ObserverSite& site, int year, Apsis kin
   return std::nullopt;
 }
 
+double MatchVelocityKmh(MatchKind kind, const HourFigures& pass, const TrueSkyChange* trueSky, const MoonSkyChange* moon) {
+  switch (kind) {
+    case MatchKind::kTrueSky: return trueSky->topocentricKmh;
+    case MatchKind::kMoon: return moon->topocentricKmh;
+    case MatchKind::kDoppler: break;
+  }
+  return pass.dopplerVelocityKmh;
+}
+
+double MatchVelocityKmh(const WindowFigures& w, MatchKind kind, std::size_t s, std::size_t i) {
+  return MatchVelocityKmh(kind, w.passes[s][i], w.trueSky.empty() ? nullptr : &w.trueSky[s][i],
+                          w.moon.empty() ? nullptr : &w.moon[s][i]);
+}
+
 bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh) {
   return HoursMatch(dopplerKmh.data(), dopplerKmh.size(), matchKmh);
 }
@@ -64,14 +78,16 @@ void AppendApsides(std::vector<ApsisPass>& out, double before, double now, const
 }
 
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                            double matchKmh, bool withTrueSky) {
-  const WindowSource source(sites, first, last, matchKmh, withTrueSky);
+                            double matchKmh, bool withTrueSky, bool withMoon, MatchKind matchOn) {
+  const WindowSource source(sites, first, last, matchKmh, withTrueSky, withMoon, matchOn);
   WindowFigures w;
   w.matchKmh = matchKmh;
+  w.matchOn = matchOn;
   for (CivilDate date = first; date <= last; date = AddDays(date, 1)) w.dates.push_back(date);
   w.sites = source.sites();
   w.passes.assign(sites.size(), std::vector<HourFigures>(w.PassCount()));
   w.trueSky.assign(withTrueSky ? sites.size() : 0, std::vector<TrueSkyChange>(w.PassCount()));
+  w.moon.assign(withMoon ? sites.size() : 0, std::vector<MoonSkyChange>(w.PassCount()));
   w.leadVelocityKmh.assign(sites.size(), 0);
   // Each run fills its own days.
   source.ForEachRun(
@@ -85,13 +101,16 @@ WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilD
         for (std::size_t s = 0; s < v.trueSky.size(); ++s) {
           std::copy(v.trueSky[s], v.trueSky[s] + n, w.trueSky[s].begin() + static_cast<std::ptrdiff_t>(at));
         }
+        for (std::size_t s = 0; s < v.moon.size(); ++s) {
+          std::copy(v.moon[s], v.moon[s] + n, w.moon[s].begin() + static_cast<std::ptrdiff_t>(at));
+        }
       },
       [](std::size_t, std::size_t) { return true; });
   if (sites.size() >= 2) {
     std::vector<double> hour(sites.size());
     w.matched.resize(w.PassCount());
     for (std::size_t i = 0; i < w.PassCount(); ++i) {
-      for (std::size_t s = 0; s < sites.size(); ++s) hour[s] = w.passes[s][i].dopplerVelocityKmh;
+      for (std::size_t s = 0; s < sites.size(); ++s) hour[s] = MatchVelocityKmh(w, matchOn, s, i);
       w.matched[i] = HoursMatch(hour, matchKmh) ? 1 : 0;
     }
   }
@@ -158,5 +177,18 @@ TrueSkyDaySummary SummarizeTrueSkyDay(const TrueSkyChange* day) {
   FindDayExtremes(d, [day](int k) { return day[k - 1].topocentricKmh; });
   return d;
 }
+
+MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day) {
+#ifdef HELIOVEL_HAVE_TRUESKY
+  return SummarizeMoonSkyDay(std::span<const MoonSkyChange, 24>(day, 24));
+#else
+  MoonSkyDaySummary d;
+  d.geocentricKmh = day[0].geocentricKmh;
+  FindDayExtremes(d, [day](int k) { return day[k - 1].topocentricKmh; });
+  return d;
+#endif
+}
+
+double DopplerShiftHz(double freqMhz, double kmh) { return -(freqMhz * 1e6) * (kmh / 3600) / 299792.458; }
 
 }  // namespace heliovel

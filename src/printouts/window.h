@@ -14,6 +14,10 @@ namespace heliovel {
 
 enum class Apsis { kPerihelion, kAphelion };
 
+// The velocities that MATCH compares: the classic Doppler velocity, the true-sky topocentric
+// change of the Earth-Sun range, or the topocentric change of the Moon's distance.
+enum class MatchKind { kDoppler, kTrueSky, kMoon };
+
 // The hour pass at which the geocentric separation velocity changes sign: from negative to
 // not negative at perihelion, from positive to not positive at aphelion.
 struct ApsisPass {
@@ -32,6 +36,7 @@ struct WindowFigures {
   std::vector<std::vector<HourFigures>> passes;   // [site][24 * day index + k - 1]
   std::vector<double> leadVelocityKmh;            // [site] geocentric velocity of the pass before the window
   double matchKmh = 10;
+  MatchKind matchOn = MatchKind::kDoppler;        // the velocities matched compares
   std::vector<char> matched;                      // [pass]; empty with fewer than two sites
   std::vector<ApsisPass> apsides;                 // sign changes of site 1 inside the window
   // [site][pass] the true-sky range changes over the pass's zone-clock hour (k - 1):00 to
@@ -52,15 +57,24 @@ bool TrueSkyAvailable();
 // ComputeWindow: the passes of every site from first to last (first <= last), each site's
 // run begun on the day before first; matchKmh as --match gives it (km/h). With withTrueSky
 // (only when TrueSkyAvailable) also every pass's true-sky change; without it no ERFA routine
-// is called. Every pass of every site is held: for the plot; the printouts' rows are written
-// from a WindowSource as they are computed.
+// is called. With withMoon (only when TrueSkyAvailable) also every pass's Moon change over the
+// same hour. matched compares the velocities of matchOn (whose figures must be asked for).
+// Every pass of every site is held: for the plot; the printouts' rows are written from a
+// WindowSource as they are computed.
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                            double matchKmh, bool withTrueSky = false);
+                            double matchKmh, bool withTrueSky = false, bool withMoon = false,
+                            MatchKind matchOn = MatchKind::kDoppler);
 
 // PassTrueSkyChange: the true-sky change of hour pass k (1 to 24) of date at site, over the
 // zone-clock hour (k - 1):00 to k:00 of the pass's zone meridian (degrees west, the
 // daylight-saving shift included). Only when TrueSkyAvailable.
 TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg);
+
+// MatchVelocityKmh: the velocity (km/h) of kind that MATCH compares: the pass's Doppler
+// velocity, or the topocentric change of trueSky or of moon (each may be null when its kind
+// is not asked for). The second form: that of site s's pass i of w.
+double MatchVelocityKmh(MatchKind kind, const HourFigures& pass, const TrueSkyChange* trueSky, const MoonSkyChange* moon);
+double MatchVelocityKmh(const WindowFigures& w, MatchKind kind, std::size_t s, std::size_t i);
 
 // HoursMatch: the Doppler velocities (km/h) lie within matchKmh of each other.
 bool HoursMatch(const std::vector<double>& dopplerKmh, double matchKmh);
@@ -92,5 +106,14 @@ struct TrueSkyDaySummary {
 };
 TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes, std::size_t dayIndex);
 TrueSkyDaySummary SummarizeTrueSkyDay(const TrueSkyChange* day);  // the day's 24 changes
+
+// SummarizeMoonDay: the overview's Moon figures of a day from its 24 changes, chosen as the
+// true-sky ones are (SummarizeMoonSkyDay).
+MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day);
+
+// DopplerShiftHz: the Doppler shift (Hz) of a signal of freqMhz (MHz) over a distance that
+// grows by kmh km/h: -(freqMhz * 1e6) * (kmh / 3600) / 299792.458, formed in that order;
+// negative while the distance grows.
+double DopplerShiftHz(double freqMhz, double kmh);
 
 }  // namespace heliovel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "printouts/ordered_work.h"
@@ -23,36 +24,66 @@ std::size_t RunDays(std::size_t days, std::size_t sites, std::size_t workers) {
   return std::max(kFewestRunDays, std::min(bySize, byShare));
 }
 
-// The true-sky changes of a run's passes. Every instant of every site is a whole UTC hour,
-// so sites share instants: the site-independent part of an instant (its times, the Earth's
-// orientation, the Sun) is computed once per run for every pass whose UTC Julian date has the
-// same bits, and each site adds only its place.
-class SharedTrueSky {
- public:
-  TrueSkyChange Change(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg) {
 #ifdef HELIOVEL_HAVE_TRUESKY
-    const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg);
-    std::uint64_t key;
-    std::memcpy(&key, &utcJd, sizeof key);
-    auto at = hours_.find(key);
-    if (at == hours_.end()) at = hours_.emplace(key, TrueSkyHourAt(utcJd, 0)).first;
-    return TrueSkyHourChange({site.latitudeDeg, site.longitudeDeg, site.elevationFeet}, at->second);
-#else
-    return PassTrueSkyChange(site, date, k, zoneMeridianDeg);
-#endif
+// The true-sky and Moon changes of a run's passes. Every instant of every site is a whole UTC
+// hour, so sites share instants: the site-independent part of an instant (its times, the
+// Earth's orientation, the Sun and, when asked for, the Moon) is computed once per run for
+// every pass whose UTC Julian date has the same bits, and each site adds only its place.
+class SkyOfRun {
+ public:
+  SkyOfRun(bool trueSky, bool moon) : trueSky_(trueSky), moon_(moon) {}
+
+  // Fill: the changes of a site's day of passes into trueSky and moon ([24] each; null when
+  // not asked for).
+  void Fill(const ObserverSite& site, const CivilDate& date, const std::array<HourFigures, 24>& day,
+            TrueSkyChange* trueSky, MoonSkyChange* moon) {
+    if (!trueSky_ && !moon_) return;
+    const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
+    for (std::size_t i = 0; i < 24; ++i) {
+      const TrueSkyHour& hour = Hour(date, static_cast<int>(i), day[i].zoneMeridianDeg);
+      if (trueSky_) trueSky[i] = TrueSkyHourChange(at, hour);
+      if (moon_) moon[i] = MoonSkyHourChange(at, hour);
+    }
   }
 
  private:
-#ifdef HELIOVEL_HAVE_TRUESKY
+  // Hour: the shared hour of zone clock hour zoneHour of date at the zone meridian (degrees west).
+  const TrueSkyHour& Hour(const CivilDate& date, int zoneHour, double zoneMeridianDeg) {
+    const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, zoneHour, zoneMeridianDeg);
+    std::uint64_t key;
+    std::memcpy(&key, &utcJd, sizeof key);
+    auto at = hours_.find(key);
+    if (at == hours_.end()) {
+      at = hours_.emplace(key, TrueSkyHourAt(utcJd, 0, moon_ ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun)).first;
+    }
+    return at->second;
+  }
+
+  bool trueSky_;
+  bool moon_;
   std::unordered_map<std::uint64_t, TrueSkyHour> hours_;  // a run's instants, a few hundred
-#endif
 };
+#else
+// Without ERFA no sky is asked for (the command line refuses it); the changes stay unknown.
+class SkyOfRun {
+ public:
+  SkyOfRun(bool, bool) {}
+  void Fill(const ObserverSite& site, const CivilDate& date, const std::array<HourFigures, 24>& day,
+            TrueSkyChange* trueSky, MoonSkyChange* moon) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = 0; i < 24; ++i) {
+      if (trueSky != nullptr) trueSky[i] = PassTrueSkyChange(site, date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg);
+      if (moon != nullptr) moon[i] = {kNaN, kNaN, kNaN};
+    }
+  }
+};
+#endif
 
 }  // namespace
 
 WindowSource::WindowSource(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                           double matchKmh, bool trueSky)
-    : first_(first), last_(last), matchKmh_(matchKmh), trueSky_(trueSky) {
+                           double matchKmh, bool trueSky, bool moon, MatchKind matchOn)
+    : first_(first), last_(last), matchKmh_(matchKmh), trueSky_(trueSky), moon_(moon), matchOn_(matchOn) {
   for (const ObserverSite& s : sites) sites_.push_back(SitePasses(s).site());
   dayCount_ = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
   workers_ = WorkerCount();
@@ -68,6 +99,8 @@ WindowSource::WindowSource(const WindowFigures& figures)
       dayCount_(figures.dates.size()),
       matchKmh_(figures.matchKmh),
       trueSky_(!figures.trueSky.empty()),
+      moon_(!figures.moon.empty()),
+      matchOn_(figures.matchOn),
       memory_(&figures) {
   workers_ = WorkerCount();
   runDays_ = RunDays(dayCount_, sites_.size(), workers_);
@@ -81,24 +114,23 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
   const std::size_t n = sites_.size();
   r.passes.assign(n, std::vector<HourFigures>(24));
   r.trueSky.assign(trueSky_ ? n : 0, std::vector<TrueSkyChange>(24));
+  r.moon.assign(moon_ ? n : 0, std::vector<MoonSkyChange>(24));
   r.view.days = 1;
   r.view.leadVelocityKmh.resize(n);
   for (std::size_t s = 0; s < n; ++s) {
     r.sites.emplace_back(sites_[s]);
     r.view.passes.push_back(r.passes[s].data());
     if (trueSky_) r.view.trueSky.push_back(r.trueSky[s].data());
+    if (moon_) r.view.moon.push_back(r.moon[s].data());
     r.view.leadVelocityKmh[s] = r.sites[s].RunDay(AddDays(first, -1))[23].geocentricVelocityKmh;
   }
-  SharedTrueSky sky;
+  SkyOfRun sky(trueSky_, moon_);
   CivilDate date = first;
   for (std::size_t d = 0; d < days; ++d, date = AddDays(date, 1)) {
     for (std::size_t s = 0; s < n; ++s) {
       const auto day = r.sites[s].RunDay(date);
       std::copy(day.begin(), day.end(), r.passes[s].begin());
-      if (!trueSky_) continue;
-      for (std::size_t i = 0; i < 24; ++i) {
-        r.trueSky[s][i] = sky.Change(sites_[s], date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg);
-      }
+      sky.Fill(sites_[s], date, day, trueSky_ ? r.trueSky[s].data() : nullptr, moon_ ? r.moon[s].data() : nullptr);
     }
     r.view.partOfRun = d;
     r.view.firstDay = firstDay + d;
@@ -126,6 +158,7 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
     view.first = w.dates[firstDay];
     for (const std::vector<HourFigures>& p : w.passes) view.passes.push_back(p.data() + 24 * firstDay);
     for (const std::vector<TrueSkyChange>& t : w.trueSky) view.trueSky.push_back(t.data() + 24 * firstDay);
+    for (const std::vector<MoonSkyChange>& m : w.moon) view.moon.push_back(m.data() + 24 * firstDay);
     for (std::size_t s = 0; s < w.passes.size(); ++s) {
       view.leadVelocityKmh.push_back(firstDay == 0 ? w.leadVelocityKmh[s] : w.passes[s][24 * firstDay - 1].geocentricVelocityKmh);
     }

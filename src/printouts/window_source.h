@@ -21,7 +21,14 @@ struct RunView {
   CivilDate first;                            // the run's first date
   std::vector<const HourFigures*> passes;     // [site] 24 * days passes, pass k of day d at 24 d + k - 1
   std::vector<const TrueSkyChange*> trueSky;  // [site] the same passes' true-sky changes; empty without
+  std::vector<const MoonSkyChange*> moon;     // [site] the same passes' Moon changes; empty without
   std::vector<double> leadVelocityKmh;        // [site] geocentric velocity of the pass before the run
+
+  // MatchVelocityKmh: the velocity of kind (its figures in the view) of site s's pass i.
+  double MatchVelocityKmh(MatchKind kind, std::size_t s, std::size_t i) const {
+    return heliovel::MatchVelocityKmh(kind, passes[s][i], trueSky.empty() ? nullptr : trueSky[s] + i,
+                                      moon.empty() ? nullptr : moon[s] + i);
+  }
 };
 
 // The passes of a day of a run: every site's run begun the day before the run's first day,
@@ -30,6 +37,7 @@ struct RunPasses {
   std::vector<SitePasses> sites;
   std::vector<std::vector<HourFigures>> passes;     // [site] the day's 24
   std::vector<std::vector<TrueSkyChange>> trueSky;  // [site] the day's 24
+  std::vector<std::vector<MoonSkyChange>> moon;     // [site] the day's 24
   RunView view;
 };
 
@@ -37,9 +45,10 @@ class WindowSource {
  public:
   // The window first to last (first <= last) of sites (latitude, longitude and elevation
   // set), computed as it is read; with trueSky (only when TrueSkyAvailable) every pass's
-  // true-sky change too.
+  // true-sky change too, with moon (the same) every pass's Moon change over the same hour.
+  // matchOn: the velocities the writers' MATCH compares (their figures asked for).
   WindowSource(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last, double matchKmh,
-               bool trueSky);
+               bool trueSky, bool moon = false, MatchKind matchOn = MatchKind::kDoppler);
   // The window of figures held in memory (which must outlive the source).
   explicit WindowSource(const WindowFigures& figures);
 
@@ -49,6 +58,8 @@ class WindowSource {
   std::size_t DayCount() const { return dayCount_; }
   double matchKmh() const { return matchKmh_; }
   bool HasTrueSky() const { return trueSky_; }
+  bool HasMoon() const { return moon_; }
+  MatchKind matchOn() const { return matchOn_; }
 
   // Slots: the number of run results ForEachRun's callers keep (slot 0 to Slots() - 1).
   std::size_t Slots() const;
@@ -74,6 +85,8 @@ class WindowSource {
   std::size_t dayCount_ = 0;
   double matchKmh_ = 10;
   bool trueSky_ = false;
+  bool moon_ = false;
+  MatchKind matchOn_ = MatchKind::kDoppler;
   const WindowFigures* memory_ = nullptr;
   Progress* progress_ = nullptr;
   std::size_t workers_ = 1;

@@ -466,6 +466,23 @@ def skip(reason):
     sys.exit(SKIP)
 
 
+def forbid_network():
+    """Makes every network connection of this process fail (the reference libraries must
+    compute offline, with nothing downloaded); gives the list that collects the attempts."""
+    import socket
+    attempts = []
+
+    def refuse(*args, **kwargs):
+        attempts.append(args)
+        raise OSError("heliovel test: no network allowed")
+
+    socket.socket.connect = refuse
+    socket.socket.connect_ex = refuse
+    socket.create_connection = refuse
+    socket.getaddrinfo = refuse
+    return attempts
+
+
 def run_program(program, args=(), stdin=None, timeout=300, **env):
     """Runs program with args, stdin bytes (or none) and output captured, in clean_env with
     env's changes; gives the CompletedProcess (bytes)."""

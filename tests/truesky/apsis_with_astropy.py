@@ -21,26 +21,17 @@ Each probe instant must lie within 15 minutes of astropy's, and both must agree 
 year holds an apsis of the kind. Exit 77 (skip) when astropy is missing.
 """
 
-import socket
 import subprocess
 import sys
 import warnings
 
+import harness
+
 TOLERANCE_MINUTES = 15
 YEARS = [1840, 1850, 1901, 1950, 1995, 2000, 2013, 2024, 2026, 2050, 2099, 2150]
 
-network_attempts = []
-
-
-def refuse_network(*args, **kwargs):
-    network_attempts.append(args)
-    raise OSError("truesky test: no network allowed")
-
-
-socket.socket.connect = refuse_network
-socket.socket.connect_ex = refuse_network
-socket.create_connection = refuse_network
-socket.getaddrinfo = refuse_network
+# Any connection attempt is refused and remembered, before astropy is imported.
+network_attempts = harness.forbid_network()
 
 
 def main():
@@ -56,7 +47,7 @@ def main():
     except ImportError as error:
         print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-astropy")
-        return 77
+        return harness.SKIP
     iers.conf.auto_download = False
     iers.conf.iers_degraded_accuracy = "ignore"
     warnings.simplefilter("ignore")  # dates outside the leap-second table only warn

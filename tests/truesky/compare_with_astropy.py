@@ -24,7 +24,6 @@ connection fails the test. Exit 77 (skip) when astropy is missing.
 
 import datetime
 import os
-import socket
 import subprocess
 import sys
 import time
@@ -47,19 +46,8 @@ def standard_meridian(longitude_west):
 # The rows inside the program's summer window (its week's Sunday past day 113 and before 298).
 SUMMER_ROWS = {(1995, 7, 4, 12), (2099, 9, 30, 21)}
 
-network_attempts = []
-
-
-def refuse_network(*args, **kwargs):
-    network_attempts.append(args)
-    raise OSError("truesky test: no network allowed")
-
-
 # Any connection attempt is refused and remembered, before astropy is imported.
-socket.socket.connect = refuse_network
-socket.socket.connect_ex = refuse_network
-socket.create_connection = refuse_network
-socket.getaddrinfo = refuse_network
+network_attempts = harness.forbid_network()
 
 
 def expected_utc_jd(year, month, day, hour, meridian_west):

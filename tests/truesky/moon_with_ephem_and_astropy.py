@@ -25,10 +25,11 @@ expected values come from, computed here at run time with no download:
 All three must agree within 0.2 km/h. Exit 77 (skip) when ephem or astropy is missing.
 """
 
-import socket
 import subprocess
 import sys
 import warnings
+
+import harness
 
 TOLERANCE_KMH = 0.2
 KM_PER_AU = 149597870.7
@@ -49,18 +50,8 @@ INSTANTS = [2449721.5 + 8 / 24, 2449902.5 + 19 / 24, 2451545.0, 2457706.5 + 10 /
             2458928.5 + (3 + 37 / 60) / 24, 2461396.5 + 6 / 24, 2470333.5 + 23 / 24,
             2444377.5 + 15.5 / 24]
 
-network_attempts = []
-
-
-def refuse_network(*args, **kwargs):
-    network_attempts.append(args)
-    raise OSError("truesky test: no network allowed")
-
-
-socket.socket.connect = refuse_network
-socket.socket.connect_ex = refuse_network
-socket.create_connection = refuse_network
-socket.getaddrinfo = refuse_network
+# Any connection attempt is refused and remembered, before astropy is imported.
+network_attempts = harness.forbid_network()
 
 
 def main():
@@ -78,7 +69,7 @@ def main():
     except ImportError as error:
         print(f"SKIP: ephem or astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-ephem python3-astropy")
-        return 77
+        return harness.SKIP
     iers.conf.auto_download = False
     iers.conf.iers_degraded_accuracy = "ignore"
     intermediate_rotation_transforms.get_polar_motion = lambda t: (np.zeros(t.shape), np.zeros(t.shape))

@@ -107,7 +107,8 @@ class Freq(unittest.TestCase):
                 if w is not None:
                     self.assertEqual(got, w, words)
                     shown += 1
-        self.assertGreater(shown, 48 * 4)
+        # Every row shows the shift of each of its velocities at both sites.
+        self.assertEqual(shown, 48 * 2 * len(kinds))
 
     def band_sites(self, text, sky):
         """[(site index, block kind)] of each band, read from its site and kind lines."""

@@ -51,9 +51,11 @@ class SharedTrueSky {
 }  // namespace
 
 WindowSource::WindowSource(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                           double matchKmh, bool trueSky)
+                           double matchKmh, bool trueSky, RowClock clock)
     : first_(first), last_(last), matchKmh_(matchKmh), trueSky_(trueSky) {
   for (const ObserverSite& s : sites) sites_.push_back(SitePasses(s).site());
+  // One site pairs with nothing: its rows are its passes, as on the zone clock.
+  byInstant_ = clock == RowClock::kUtc && sites_.size() >= 2;
   dayCount_ = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
   workers_ = WorkerCount();
   runDays_ = RunDays(dayCount_, sites_.size(), workers_);
@@ -81,12 +83,14 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
   const std::size_t n = sites_.size();
   r.passes.assign(n, std::vector<HourFigures>(24));
   r.trueSky.assign(trueSky_ ? n : 0, std::vector<TrueSkyChange>(24));
+  r.rows.assign(n, std::vector<RowPass>(24));
   r.view.days = 1;
   r.view.leadVelocityKmh.resize(n);
   for (std::size_t s = 0; s < n; ++s) {
     r.sites.emplace_back(sites_[s]);
     r.view.passes.push_back(r.passes[s].data());
     if (trueSky_) r.view.trueSky.push_back(r.trueSky[s].data());
+    r.view.rows.push_back(r.rows[s].data());
     r.view.leadVelocityKmh[s] = r.sites[s].RunDay(AddDays(first, -1))[23].geocentricVelocityKmh;
   }
   SharedTrueSky sky;
@@ -95,6 +99,10 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
     for (std::size_t s = 0; s < n; ++s) {
       const auto day = r.sites[s].RunDay(date);
       std::copy(day.begin(), day.end(), r.passes[s].begin());
+      for (std::size_t i = 0; i < 24; ++i) {
+        const int k = static_cast<int>(i) + 1;
+        r.rows[s][i] = RowPass{PassInstant(date, k, day[i].zoneMeridianDeg), date, k, true};
+      }
       if (!trueSky_) continue;
       for (std::size_t i = 0; i < 24; ++i) {
         r.trueSky[s][i] = sky.Change(sites_[s], date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg);
@@ -108,6 +116,46 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
   }
 }
 
+void WindowSource::ComputeInstantRun(const CivilDate& first, std::size_t firstDay, std::size_t days, std::size_t slot,
+                                     const std::function<void(const RunView&, std::size_t)>& format) const {
+  const std::size_t n = sites_.size();
+  std::vector<InstantWalk> walks;
+  std::vector<std::vector<HourFigures>> passes(n, std::vector<HourFigures>(24));
+  std::vector<std::vector<TrueSkyChange>> trueSky(trueSky_ ? n : 0, std::vector<TrueSkyChange>(24));
+  std::vector<std::vector<RowPass>> rows(n, std::vector<RowPass>(24));
+  RunView view;
+  view.days = 1;
+  view.byInstant = true;
+  view.leadVelocityKmh.resize(n);
+  const long long firstInstant = DaysSinceEpoch(first) * 86400;
+  for (std::size_t s = 0; s < n; ++s) {
+    walks.emplace_back(sites_[s], firstInstant);
+    view.passes.push_back(passes[s].data());
+    if (trueSky_) view.trueSky.push_back(trueSky[s].data());
+    view.rows.push_back(rows[s].data());
+  }
+  SharedTrueSky sky;
+  CivilDate date = first;
+  for (std::size_t d = 0; d < days; ++d, date = AddDays(date, 1)) {
+    const long long dayInstant = firstInstant + static_cast<long long>(d) * 86400;
+    for (std::size_t s = 0; s < n; ++s) {
+      bool leadTaken = false;
+      for (std::size_t i = 0; i < 24; ++i) {
+        const HourFigures* f = walks[s].At(dayInstant + static_cast<long long>(i) * 3600, rows[s][i]);
+        passes[s][i] = f != nullptr ? *f : HourFigures{};
+        if (f == nullptr) continue;
+        if (!leadTaken) view.leadVelocityKmh[s] = walks[s].BeforeKmh();
+        leadTaken = true;
+        if (trueSky_) trueSky[s][i] = sky.Change(sites_[s], rows[s][i].date, rows[s][i].k, f->zoneMeridianDeg);
+      }
+    }
+    view.partOfRun = d;
+    view.firstDay = firstDay + d;
+    view.first = date;
+    format(view, slot);
+  }
+}
+
 std::size_t WindowSource::Slots() const { return SlotCount(workers_); }
 
 bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size_t)>& format,
@@ -115,6 +163,10 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
   auto produce = [&](std::size_t run, std::size_t slot) {
     const std::size_t firstDay = run * runDays_;
     const std::size_t days = std::min(runDays_, dayCount_ - firstDay);
+    if (memory_ == nullptr && byInstant_) {
+      ComputeInstantRun(AddDays(first_, static_cast<long long>(firstDay)), firstDay, days, slot, format);
+      return;
+    }
     if (memory_ == nullptr) {
       ComputeRun(AddDays(first_, static_cast<long long>(firstDay)), firstDay, days, slot, format);
       return;
@@ -126,7 +178,14 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
     view.first = w.dates[firstDay];
     for (const std::vector<HourFigures>& p : w.passes) view.passes.push_back(p.data() + 24 * firstDay);
     for (const std::vector<TrueSkyChange>& t : w.trueSky) view.trueSky.push_back(t.data() + 24 * firstDay);
+    std::vector<std::vector<RowPass>> rows(w.passes.size(), std::vector<RowPass>(24 * days));
     for (std::size_t s = 0; s < w.passes.size(); ++s) {
+      for (std::size_t i = 0; i < 24 * days; ++i) {
+        const CivilDate& date = w.dates[firstDay + i / 24];
+        const int k = static_cast<int>(i % 24) + 1;
+        rows[s][i] = RowPass{PassInstant(date, k, w.passes[s][24 * firstDay + i].zoneMeridianDeg), date, k, true};
+      }
+      view.rows.push_back(rows[s].data());
       view.leadVelocityKmh.push_back(firstDay == 0 ? w.leadVelocityKmh[s] : w.passes[s][24 * firstDay - 1].geocentricVelocityKmh);
     }
     format(view, slot);

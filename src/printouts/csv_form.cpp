@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "printouts/utc_rows.h"
+
 namespace heliovel {
 namespace {
 
@@ -105,8 +107,9 @@ std::string Header(const std::vector<const char*>& names) {
 
 const std::vector<const char*> kSiteNames = {"site", "latitude_deg", "longitude_deg", "elevation_ft", "zone_meridian_deg"};
 
-std::string ScanHeader(bool trueSky, bool match) {
-  std::vector<const char*> names = {"date", "hour"};
+std::string ScanHeader(bool trueSky, bool match, bool localTime) {
+  std::vector<const char*> names = {"date", "hour", "utc"};
+  if (localTime) names.push_back("local_time");
   names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
   for (const char* n : {"day", "sun_distance_au", "sun_declination_deg", "geocentric_distance_km", "previous_distance_km",
                         "geocentric_velocity_kmh", "acceleration_m_s2", "corrected_distance_km",
@@ -137,31 +140,89 @@ std::string OverviewHeader(bool trueSky, bool match) {
 // The room a row needs: its fixed texts and its numbers.
 constexpr std::size_t kRowRoom = 64 + 24 * kNumberRoom;
 
-// ScanRows: a run's rows, every site's row of each hour in turn.
-void ScanRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, RunText& out) {
+// The texts of a row's clock fields, each formed again only when its value changes: the
+// zone-clock date, the UTC instant and, with a time zone, the civil time.
+class ClockFields {
+ public:
+  explicit ClockFields(const std::optional<LocalClock>* local) : local_(local) {}
+
+  // Put: "date,hour,utc,[local_time,]" of row; empty date, hour and local time where the site
+  // has no pass at the instant. localColumn: the CSV has the local_time column.
+  char* Put(char* p, const RowPass& row, bool localColumn) {
+    if (row.present && row.date != date_) {
+      date_ = row.date;
+      dateText_ = IsoDateText(row.date) + ",";
+    }
+    if (row.utcSeconds != utc_ || utcText_.empty()) {
+      utc_ = row.utcSeconds;
+      utcText_ = UtcIsoText(row.utcSeconds) + ",";
+      localText_ = *local_ ? IsoCivilTimeText((*local_)->At(std::chrono::sys_seconds(std::chrono::seconds(utc_)))) + "," : ",";
+    }
+    if (row.present) {
+      p = heliovel::Put(p, dateText_);
+      p = heliovel::Put(p, HourLabel(row.k));
+      *p++ = ',';
+    } else {
+      *p++ = ',';
+      *p++ = ',';
+    }
+    p = heliovel::Put(p, utcText_);
+    if (localColumn) p = heliovel::Put(p, row.present ? std::string_view(localText_) : std::string_view(","));
+    return p;
+  }
+
+ private:
+  const std::optional<LocalClock>* local_;
+  CivilDate date_;
+  std::string dateText_;
+  long long utc_ = 0;
+  std::string utcText_;
+  std::string localText_;
+};
+
+// The fields after the site's of a site without a pass at the instant: every figure empty.
+constexpr std::size_t kScanFigures = 12;
+
+// ScanRows: a run's rows, every site's row of each hour (or instant) in turn.
+void ScanRows(const RunView& v, const std::vector<std::string>& sites, const std::vector<std::optional<LocalClock>>& local,
+              double matchKmh, RunText& out) {
   RowBuffer buffer(out);
   const std::size_t n = sites.size();
   const bool trueSky = !v.trueSky.empty();
+  const bool localColumn = AnyLocalClock(local);
   std::vector<double> doppler(n);
-  std::string date;
+  std::vector<ClockFields> clocks;
+  for (std::size_t s = 0; s < n; ++s) clocks.emplace_back(&local[s]);
   NumberCache day;
   // [site] zone meridian, declination, and the distance of the last two passes.
   std::vector<NumberCache> zone(n), declination(n), distance(2 * n);
   for (std::size_t i = 0; i < 24 * v.days; ++i) {
-    if (i % 24 == 0) date = IsoDateText(AddDays(v.first, static_cast<long long>(i / 24))) + ",";
-    const std::string_view hour = HourLabel(static_cast<int>(i % 24) + 1);
     char match = '0';
     if (n >= 2) {
-      for (std::size_t s = 0; s < n; ++s) doppler[s] = v.passes[s][i].dopplerVelocityKmh;
-      match = HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
+      bool all = true;
+      for (std::size_t s = 0; s < n; ++s) {
+        all = all && v.rows[s][i].present;
+        doppler[s] = v.passes[s][i].dopplerVelocityKmh;
+      }
+      match = all && HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
     }
     for (std::size_t s = 0; s < n; ++s) {
       const HourFigures& f = v.passes[s][i];
+      const RowPass& row = v.rows[s][i];
       char* p = buffer.Room(kRowRoom + sites[s].size());
-      p = Put(p, date);
-      p = Put(p, hour);
-      *p++ = ',';
+      p = clocks[s].Put(p, row, localColumn);
       p = Put(p, sites[s]);
+      if (!row.present) {
+        const std::size_t empty = kScanFigures + (trueSky ? 2 : 0);
+        std::memset(p, ',', empty);
+        p += empty;
+        if (n >= 2) {
+          *p++ = match;
+          *p++ = ',';
+        }
+        buffer.Done(EndRow(p));
+        continue;
+      }
       p = zone[s].Text(p, f.zoneMeridianDeg);
       p = day.Text(p, f.currentDay);
       p = Number(p, f.sunDistanceAu);
@@ -199,20 +260,28 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
     if (n >= 2) {
       int hours = 0;
       for (std::size_t k = 0; k < 24; ++k) {
-        for (std::size_t s = 0; s < n; ++s) doppler[s] = v.passes[s][24 * d + k].dopplerVelocityKmh;
-        hours += HoursMatch(doppler.data(), n, matchKmh) ? 1 : 0;
+        bool all = true;
+        for (std::size_t s = 0; s < n; ++s) {
+          all = all && v.rows[s][24 * d + k].present;
+          doppler[s] = v.passes[s][24 * d + k].dopplerVelocityKmh;
+        }
+        hours += all && HoursMatch(doppler.data(), n, matchKmh) ? 1 : 0;
       }
       matched = std::to_string(hours) + ",";
     }
     for (std::size_t s = 0; s < n; ++s) {
-      const DaySummary sum = SummarizeDay(v.passes[s] + 24 * d);
+      const DaySummary sum = SummarizeRows(v.passes[s] + 24 * d, v.rows[s] + 24 * d);
       char* p = buffer.Room(kRowRoom + sites[s].size());
       p = Put(p, date);
       p = Put(p, sites[s]);
-      p = Number(p, sum.midnight->zoneMeridianDeg);
-      p = Number(p, sum.midnight->sunDistanceAu);
-      p = Number(p, sum.midnight->sunDeclinationDeg);
-      p = Number(p, sum.midnight->geocentricVelocityKmh);
+      if (sum.midnight != nullptr) {
+        p = Number(p, sum.midnight->zoneMeridianDeg);
+        p = Number(p, sum.midnight->sunDistanceAu);
+        p = Number(p, sum.midnight->sunDeclinationDeg);
+        p = Number(p, sum.midnight->geocentricVelocityKmh);
+      } else {
+        p = Put(p, ",,,,");  // no pass at 00:00 UTC
+      }
       p = Number(p, sum.lowestKmh);
       p = Put(p, HourLabel(sum.lowestHour));
       *p++ = ',';
@@ -220,8 +289,8 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
       p = Put(p, HourLabel(sum.highestHour));
       *p++ = ',';
       if (trueSky) {
-        const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * d);
-        p = Number(p, sky.geocentricKmh);
+        const TrueSkyDaySummary sky = SummarizeTrueSkyRows(v.trueSky[s] + 24 * d, v.rows[s] + 24 * d);
+        p = sum.midnight != nullptr ? Number(p, sky.geocentricKmh) : Put(p, ",");
         p = Number(p, sky.lowestKmh);
         p = Put(p, HourLabel(sky.lowestHour));
         *p++ = ',';
@@ -254,17 +323,20 @@ std::string CsvField(std::string_view text) {
   return q + "\"";
 }
 
-bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put) {
+bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put, const std::vector<SiteSpec>& siteSpecs) {
   const bool scan = kind == PrintoutKind::kScan;
   const bool match = source.sites().size() >= 2;
-  if (!put(scan ? ScanHeader(source.HasTrueSky(), match) : OverviewHeader(source.HasTrueSky(), match))) return false;
+  const std::vector<std::optional<LocalClock>> local = LocalClocks(siteSpecs, source.sites().size());
+  if (!put(scan ? ScanHeader(source.HasTrueSky(), match, AnyLocalClock(local)) : OverviewHeader(source.HasTrueSky(), match))) {
+    return false;
+  }
   const std::vector<std::string> sites = SitePrefixes(source);
   std::vector<RunText> texts(source.Slots());
   return source.ForEachRun(
       [&](const RunView& v, std::size_t slot) {
         if (v.partOfRun == 0) texts[slot].used = 0;
         if (scan) {
-          ScanRows(v, sites, source.matchKmh(), texts[slot]);
+          ScanRows(v, sites, local, source.matchKmh(), texts[slot]);
         } else {
           OverviewRows(v, sites, source.matchKmh(), texts[slot]);
         }
@@ -275,10 +347,13 @@ bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put)
 std::string CsvForm(const Printout& p) {
   const WindowSource source(p.figures);
   std::string out;
-  WriteCsv(source, p.kind, [&](std::string_view text) {
-    out += text;
-    return true;
-  });
+  WriteCsv(
+      source, p.kind,
+      [&](std::string_view text) {
+        out += text;
+        return true;
+      },
+      p.siteSpecs);
   return out;
 }
 

@@ -2,6 +2,7 @@
 // The CSV form of a printout for scripts, written a run of days at a time.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "printouts/printout.h"
 #include "printouts/text_form.h"
@@ -12,8 +13,13 @@ namespace heliovel {
 // WriteCsv: RFC 4180 text (CR LF line ends, a header row), one row per site and hour (scan)
 // or per site and day (overview), every number in the shortest form that reads back to the
 // same double (Inf, -Inf and NaN for values that are not numbers), to put in order; false at
-// the first put that fails.
-bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put);
+// the first put that fails. A scan row gives the site's zone-clock date and hour, the row's
+// UTC instant (ISO 8601) and, when a site of siteSpecs names a time zone, a local_time column
+// (that site's civil time of the instant with its offset; empty for the others). A site
+// without a pass at an instant (paired by UTC instant) has a row of empty fields but the
+// instant and the site's own.
+bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put,
+              const std::vector<SiteSpec>& siteSpecs = {});
 
 // CsvForm: the same for a printout held in memory.
 std::string CsvForm(const Printout& p);

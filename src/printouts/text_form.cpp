@@ -8,12 +8,22 @@ namespace {
 const std::string kClassic = "CLASSIC";
 const std::string kTrueSky = "TRUE SKY";
 
-// ScanTable: a row per hour pass; per site its distance, declination, geocentric and
-// Doppler velocity and, when computed, the true-sky topocentric and geocentric changes, the
-// two kinds named over their columns.
-Table ScanTable(std::size_t sites, bool trueSky) {
+// ClockColumns: the columns of a site's row clock before its figures: paired by UTC instant
+// the day and hour of its own zone clock, else the UTC day and hour of its pass; and, with a
+// time zone, the instant's local civil time.
+std::vector<Column> ClockColumns(bool byInstant, bool local) {
+  std::vector<Column> c = {byInstant ? MakeColumn("ZONE", "CLOCK", false) : MakeColumn("UTC", "", false)};
+  if (local) c.push_back(MakeColumn("LOCAL", "TIME", false));
+  return c;
+}
+
+// ScanTable: a row per hour pass or UTC instant; per site its clock columns, its distance,
+// declination, geocentric and Doppler velocity and, when computed, the true-sky topocentric
+// and geocentric changes, the two kinds named over their columns.
+Table ScanTable(std::size_t sites, bool trueSky, bool byInstant, const std::vector<std::optional<LocalClock>>& local) {
   Table t;
-  t.lead = {MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
+  t.lead = byInstant ? std::vector<Column>{MakeColumn("DATE", "(UTC)", false), MakeColumn("HOUR", "(UTC)", false)}
+                     : std::vector<Column>{MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
   for (std::size_t s = 0; s < sites; ++s) {
     std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
                                  MakeColumn("GEOC.", "VEL.", true), MakeColumn("DOPP.", "VEL.", true)};
@@ -24,6 +34,8 @@ Table ScanTable(std::size_t sites, bool trueSky) {
         block.push_back(std::move(c));
       }
     }
+    std::vector<Column> clock = ClockColumns(byInstant, local[s].has_value());
+    block.insert(block.begin(), clock.begin(), clock.end());
     t.blocks.push_back({SiteName(s), std::move(block)});
   }
   if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "", false));
@@ -33,9 +45,9 @@ Table ScanTable(std::size_t sites, bool trueSky) {
 // OverviewTable: a row per day; per site the 00:00 values and the day's extremes and, when
 // computed, a second block of the same day's true-sky figures (too wide to share the first
 // block's 80 columns).
-Table OverviewTable(std::size_t sites, bool trueSky) {
+Table OverviewTable(std::size_t sites, bool trueSky, bool byInstant) {
   Table t;
-  t.lead = {MakeColumn("DATE", "", false)};
+  t.lead = {MakeColumn("DATE", byInstant ? "(UTC)" : "", false)};
   for (std::size_t s = 0; s < sites; ++s) {
     std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false),      MakeColumn("DEC.", "", false),
                                  MakeColumn("GEOC.", "VEL.", true),       MakeColumn("LOWEST", "DOPPLER", true),
@@ -54,12 +66,19 @@ Table OverviewTable(std::size_t sites, bool trueSky) {
   return t;
 }
 
-// RowCells: the cells of row r of the run (an hour pass of the scan, a day of the overview),
-// in the table's order; matched: the row's match (scan) or matched hours (overview).
+// RowCells: the cells of row r of the run (an hour pass or instant of the scan, a day of the
+// overview), in the table's order; matched: the row's match (scan) or matched hours
+// (overview). A site without a pass at the row's instant has empty cells.
 class RowCells {
  public:
-  RowCells(PrintoutKind kind, std::size_t sites, bool trueSky, double matchKmh)
-      : scan_(kind == PrintoutKind::kScan), sites_(sites), trueSky_(trueSky), matchKmh_(matchKmh), doppler_(sites) {}
+  RowCells(PrintoutKind kind, std::size_t sites, bool trueSky, double matchKmh,
+           const std::vector<std::optional<LocalClock>>& local)
+      : scan_(kind == PrintoutKind::kScan),
+        sites_(sites),
+        trueSky_(trueSky),
+        matchKmh_(matchKmh),
+        local_(local),
+        doppler_(sites) {}
 
   std::size_t Rows(const RunView& v) const { return scan_ ? 24 * v.days : v.days; }
 
@@ -74,8 +93,17 @@ class RowCells {
   int FillScan(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
     cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r / 24))));
     cells.push_back(HourCell(static_cast<int>(r % 24) + 1));
+    bool all = true;
     for (std::size_t s = 0; s < sites_; ++s) {
       const HourFigures& f = v.passes[s][r];
+      const RowPass& row = v.rows[s][r];
+      if (!row.present) {
+        cells.resize(cells.size() + (local_[s] ? 2 : 1) + (trueSky_ ? 6 : 4));
+        all = false;
+        continue;
+      }
+      cells.push_back(v.byInstant ? ZoneClockText(row) : DayHourText(row.utcSeconds));
+      if (local_[s]) cells.push_back(LocalTimeText(local_[s]->At(std::chrono::sys_seconds(std::chrono::seconds(row.utcSeconds)))));
       cells.push_back(DistanceCell(f.sunDistanceAu));
       cells.push_back(DeclinationCell(f.sunDeclinationDeg));
       cells.push_back(VelocityCell(f.geocentricVelocityKmh));
@@ -87,7 +115,7 @@ class RowCells {
       doppler_[s] = f.dopplerVelocityKmh;
     }
     if (sites_ < 2) return 0;
-    const bool matched = HoursMatch(doppler_.data(), sites_, matchKmh_);
+    const bool matched = all && HoursMatch(doppler_.data(), sites_, matchKmh_);
     cells.push_back(matched ? "  *" : "");
     return matched ? 1 : 0;
   }
@@ -95,17 +123,18 @@ class RowCells {
   int FillOverview(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
     cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r))));
     for (std::size_t s = 0; s < sites_; ++s) {
-      const DaySummary d = SummarizeDay(v.passes[s] + 24 * r);
-      cells.push_back(DistanceCell(d.midnight->sunDistanceAu));
-      cells.push_back(DeclinationCell(d.midnight->sunDeclinationDeg));
-      cells.push_back(VelocityCell(d.midnight->geocentricVelocityKmh));
+      const DaySummary d = SummarizeRows(v.passes[s] + 24 * r, v.rows[s] + 24 * r);
+      const bool midnight = d.midnight != nullptr;
+      cells.push_back(midnight ? DistanceCell(d.midnight->sunDistanceAu) : std::string());
+      cells.push_back(midnight ? DeclinationCell(d.midnight->sunDeclinationDeg) : std::string());
+      cells.push_back(midnight ? VelocityCell(d.midnight->geocentricVelocityKmh) : std::string());
       cells.push_back(VelocityCell(d.lowestKmh));
       cells.push_back(HourCell(d.lowestHour));
       cells.push_back(VelocityCell(d.highestKmh));
       cells.push_back(HourCell(d.highestHour));
       if (trueSky_) {
-        const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * r);
-        cells.push_back(VelocityCell(sky.geocentricKmh));
+        const TrueSkyDaySummary sky = SummarizeTrueSkyRows(v.trueSky[s] + 24 * r, v.rows[s] + 24 * r);
+        cells.push_back(midnight ? VelocityCell(sky.geocentricKmh) : std::string());
         cells.push_back(VelocityCell(sky.lowestKmh));
         cells.push_back(HourCell(sky.lowestHour));
         cells.push_back(VelocityCell(sky.highestKmh));
@@ -114,18 +143,25 @@ class RowCells {
     }
     if (sites_ < 2) return 0;
     int n = 0;
-    for (std::size_t k = 0; k < 24; ++k) {
-      for (std::size_t s = 0; s < sites_; ++s) doppler_[s] = v.passes[s][24 * r + k].dopplerVelocityKmh;
-      n += HoursMatch(doppler_.data(), sites_, matchKmh_) ? 1 : 0;
-    }
+    for (std::size_t k = 0; k < 24; ++k) n += InstantMatches(v, 24 * r + k) ? 1 : 0;
     cells.push_back(n == 0 ? std::string() : std::to_string(n));
     return n;
+  }
+
+  // InstantMatches: every site has a pass at row i, and their Doppler velocities match.
+  bool InstantMatches(const RunView& v, std::size_t i) {
+    for (std::size_t s = 0; s < sites_; ++s) {
+      if (!v.rows[s][i].present) return false;
+      doppler_[s] = v.passes[s][i].dopplerVelocityKmh;
+    }
+    return HoursMatch(doppler_.data(), sites_, matchKmh_);
   }
 
   bool scan_;
   std::size_t sites_;
   bool trueSky_;
   double matchKmh_;
+  const std::vector<std::optional<LocalClock>>& local_;
   std::vector<double> doppler_;
 };
 
@@ -154,7 +190,11 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
   facts_.realCentre = realCentre;
   facts_.siteSpecs = siteSpecs;
   facts_.passCount = 24 * source.DayCount();
-  table_ = kind == PrintoutKind::kScan ? ScanTable(sites, facts_.trueSky) : OverviewTable(sites, facts_.trueSky);
+  facts_.byInstant = source.PairsByInstant();
+  local_ = LocalClocks(siteSpecs, sites);
+  facts_.localTime = AnyLocalClock(local_);
+  table_ = kind == PrintoutKind::kScan ? ScanTable(sites, facts_.trueSky, facts_.byInstant, local_)
+                                       : OverviewTable(sites, facts_.trueSky, facts_.byInstant);
 
   std::vector<RunSurvey> slots(source.Slots());
   std::vector<std::size_t> widths(CellCount(table_), 0);
@@ -167,7 +207,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           out.apsides.clear();
           out.matched = 0;
         }
-        RowCells cells(kind, sites, facts_.trueSky, facts_.matchKmh);
+        RowCells cells(kind, sites, facts_.trueSky, facts_.matchKmh, local_);
         std::vector<std::string> row;
         const std::size_t rows = cells.Rows(v);
         for (std::size_t r = 0; r < rows; ++r) {
@@ -175,12 +215,16 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           for (std::size_t c = 0; c < row.size(); ++c) out.widths[c] = std::max(out.widths[c], row[c].size());
         }
         for (std::size_t s = 0; s < sites; ++s) {
-          for (std::size_t i = 0; i < 24 * v.days; ++i) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
+          for (std::size_t i = 0; i < 24 * v.days; ++i) {
+            if (v.rows[s][i].present) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
+          }
         }
         double before = v.leadVelocityKmh.front();
         for (std::size_t i = 0; i < 24 * v.days; ++i) {
+          const RowPass& row = v.rows[0][i];
+          if (!row.present) continue;
           const double now = v.passes[0][i].geocentricVelocityKmh;
-          AppendApsides(out.apsides, before, now, AddDays(v.first, static_cast<long long>(i / 24)), static_cast<int>(i % 24) + 1);
+          AppendApsides(out.apsides, before, now, row.date, row.k);
           before = now;
         }
       },
@@ -218,7 +262,7 @@ bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
       [&](const RunView& v, std::size_t slot) {
         std::string& out = texts[slot];
         if (v.partOfRun == 0) out.clear();
-        RowCells cells(facts_.kind, facts_.sites.size(), facts_.trueSky, facts_.matchKmh);
+        RowCells cells(facts_.kind, facts_.sites.size(), facts_.trueSky, facts_.matchKmh, local_);
         std::vector<std::string> row;
         const std::size_t rows = cells.Rows(v);
         for (std::size_t r = 0; r < rows; ++r) {

@@ -11,6 +11,7 @@
 #include "doppler/hardcopy.h"
 #include "printouts/printout.h"
 #include "printouts/text_table.h"
+#include "printouts/utc_rows.h"
 #include "printouts/window_source.h"
 #include "textio/device.h"
 
@@ -48,6 +49,7 @@ class TextPrintout {
  private:
   const WindowSource& source_;
   PrintoutFacts facts_;
+  std::vector<std::optional<LocalClock>> local_;  // [site] its time zone's clock, if it names one
   Table table_;
   TextLayout layout_;
 };

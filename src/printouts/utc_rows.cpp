@@ -1,6 +1,7 @@
 #include "printouts/utc_rows.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace heliovel {
 namespace {
@@ -54,6 +55,106 @@ const HourFigures* InstantWalk::At(long long t, RowPass& row) {
     lastKmh_ = f.geocentricVelocityKmh;
     ++next_;
   }
+}
+
+namespace {
+
+// Split: the date and the time of day of seconds from 1970 counted as UTC.
+struct SplitSeconds {
+  CivilDate date;
+  int hour, minute, second;
+};
+SplitSeconds Split(long long seconds) {
+  const long long days = FloorDiv(seconds, kDaySeconds);
+  const long long inDay = seconds - days * kDaySeconds;
+  return {FromDaysSinceEpoch(days), static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
+          static_cast<int>(inDay % 60)};
+}
+
+// Extremes: the first lowest and highest of the present rows' values.
+template <class Summary, class Value>
+void RowExtremes(Summary& d, const RowPass* rows, Value value) {
+  bool any = false;
+  for (int k = 1; k <= 24; ++k) {
+    if (!rows[k - 1].present) continue;
+    const double v = value(k);
+    if (!any || v < d.lowestKmh) {
+      d.lowestKmh = v;
+      d.lowestHour = k;
+    }
+    if (!any || v > d.highestKmh) {
+      d.highestKmh = v;
+      d.highestHour = k;
+    }
+    any = true;
+  }
+}
+
+bool AllPresent(const RowPass* rows) {
+  for (int i = 0; i < 24; ++i) {
+    if (!rows[i].present) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string UtcIsoText(long long utcSeconds) {
+  const SplitSeconds t = Split(utcSeconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.date.year, t.date.month, t.date.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+std::string DayHourText(long long seconds) {
+  const SplitSeconds t = Split(seconds);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d %02d:%02d", t.date.day, t.hour, t.minute);
+  return text;
+}
+
+std::string ZoneClockText(const RowPass& row) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d %02d:00", row.date.day, row.k - 1);
+  return text;
+}
+
+std::string LocalTimeText(const ZoneCivilTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", t.month, t.day, t.hour, t.minute);
+  return text;
+}
+
+std::vector<std::optional<LocalClock>> LocalClocks(const std::vector<SiteSpec>& siteSpecs, std::size_t sites) {
+  std::vector<std::optional<LocalClock>> clocks(sites);
+  for (std::size_t s = 0; s < sites && s < siteSpecs.size(); ++s) {
+    if (!siteSpecs[s].zone.empty()) clocks[s].emplace(siteSpecs[s].zone);
+  }
+  return clocks;
+}
+
+bool AnyLocalClock(const std::vector<std::optional<LocalClock>>& clocks) {
+  for (const auto& c : clocks) {
+    if (c) return true;
+  }
+  return false;
+}
+
+DaySummary SummarizeRows(const HourFigures* day, const RowPass* rows) {
+  if (AllPresent(rows)) return SummarizeDay(day);
+  DaySummary d;
+  d.midnight = rows[0].present ? day : nullptr;
+  RowExtremes(d, rows, [day](int k) { return day[k - 1].dopplerVelocityKmh; });
+  return d;
+}
+
+TrueSkyDaySummary SummarizeTrueSkyRows(const TrueSkyChange* day, const RowPass* rows) {
+  if (AllPresent(rows)) return SummarizeTrueSkyDay(day);
+  TrueSkyDaySummary d;
+  d.geocentricKmh = day[0].geocentricKmh;
+  RowExtremes(d, rows, [day](int k) { return day[k - 1].topocentricKmh; });
+  return d;
 }
 
 }  // namespace heliovel

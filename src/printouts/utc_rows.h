@@ -2,8 +2,14 @@
 // Rows paired at the same UTC instant: one site's hour passes walked instant by instant, and
 // where each row's figures of a site come from (its zone-clock date and hour, its instant).
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "printouts/local_time.h"
+#include "printouts/site_spec.h"
 #include "printouts/site_passes.h"
+#include "printouts/window.h"
 
 namespace heliovel {
 
@@ -50,5 +56,26 @@ class InstantWalk {
   double lastKmh_ = 0;              // geocentric velocity of the last pass behind the walk
   double before_ = 0;
 };
+
+// UtcIsoText: the instant as ISO 8601 UTC, "1996-07-05T07:00:00Z".
+std::string UtcIsoText(long long utcSeconds);
+// DayHourText: "05 07:00", the day of the month and the time of day of the instant counted as
+// if UTC (seconds from 1970), for the text form's narrow clock columns.
+std::string DayHourText(long long seconds);
+// ZoneClockText: "04 23:00", the zone-clock day of the month and hour of row's pass.
+std::string ZoneClockText(const RowPass& row);
+// LocalTimeText: "07-04 14:00", the civil month, day, hour and minute of t.
+std::string LocalTimeText(const ZoneCivilTime& t);
+
+// LocalClocks: [site] the clock of the site's IANA zone, nothing for a site without one
+// (siteSpecs may be shorter than sites, or empty).
+std::vector<std::optional<LocalClock>> LocalClocks(const std::vector<SiteSpec>& siteSpecs, std::size_t sites);
+bool AnyLocalClock(const std::vector<std::optional<LocalClock>>& clocks);
+
+// SummarizeRows, SummarizeTrueSkyRows: a day's summary from its 24 rows, of the passes
+// present only (rows[i].present); midnight is nullptr where 00:00 has no pass (the true-sky
+// geocentric change is then not a figure of the day). With every row present, SummarizeDay's.
+DaySummary SummarizeRows(const HourFigures* day, const RowPass* rows);
+TrueSkyDaySummary SummarizeTrueSkyRows(const TrueSkyChange* day, const RowPass* rows);
 
 }  // namespace heliovel

@@ -83,13 +83,17 @@ def window_of(rows):
 
 
 def test_hardcopy(heliovel):
-    rows = read_csv(scan(heliovel, MUST_SHOW + ["--format", "csv"]))
+    # Paired by each site's zone clock, the rows are the interactive program's dates and hours.
+    by_zone = MUST_SHOW + ["--clock", "zone"]
+    rows = read_csv(scan(heliovel, by_zone + ["--format", "csv"]))
     first, last = window_of(rows)
     check((last - first).days + 1 == 21, "window of %s to %s is not 21 days" % (first, last))
     check(len(rows) == 21 * 24 * 2, "%d CSV rows, not 21 days of hours for two sites" % len(rows))
-    text = scan(heliovel, MUST_SHOW).splitlines()
-    table = [l.split() for l in text if is_row(l)]
-    check(len(table) == 21 * 24, "%d text rows, not 21 x 24" % len(table))
+    text = scan(heliovel, by_zone)
+    bands = [band_rows for _, _, band_rows in text_bands(text)]
+    check(len(bands) == 2 and all(len(b) == 21 * 24 for b in bands),
+          "%s text rows, not a band of 21 x 24 per site" % [len(b) for b in bands])
+    check("Rows pair each site's own zone clock hour" in text.replace("\n", " "), "the notes do not say how rows pair")
     with tempfile.TemporaryDirectory() as tmp:
         for s, site in enumerate(SITES):
             # The interactive run starts at the day before the window, as the scan does.
@@ -104,10 +108,10 @@ def test_hardcopy(heliovel):
                     continue
                 doppler = math.floor(float(r["doppler_velocity_kmh"]))
                 check(str(doppler) == paper_row[3], "site %d %s %s: floor %d, hardcopy %s" % (s + 1, key[0], key[1], doppler, paper_row[3]))
-                shown = table[i][4 + 4 * s: 8 + 4 * s]
+                shown = bands[s][i][6:10]
                 check(shown == paper_row, "site %d %s %s: text %s, hardcopy %s" % (s + 1, key[0], key[1], shown, paper_row))
-    matched = sum(1 for row in table if row[-1] == "*")
-    summary = [l for l in text if l.startswith("Matched hours: ")]
+    matched = sum(1 for row in bands[0] if row[-1] == "*")
+    summary = [l for l in text.splitlines() if l.startswith("Matched hours: ")]
     check(summary == ["Matched hours: %d of 504 (all sites within 10 Km/Hr)" % matched], "summary %s for %d marks" % (summary, matched))
 
 
@@ -234,7 +238,7 @@ def test_printer(heliovel):
     pages = paper.split("\f\r\n")
     check(pages[-1] == "", "the printer bytes do not end with a form feed line")
     pages = pages[:-1]
-    check(len(pages) == 2, "%d pages for 72 rows, not 2" % len(pages))
+    check(len(pages) == 4, "%d pages for 72 rows in each site's band, not 4" % len(pages))
     rows = [l for l in text if is_row(l)]
     printed = []
     for n, page in enumerate(pages):
@@ -262,7 +266,9 @@ def test_help(heliovel):
         check(all(len(l) <= 80 for l in out.splitlines()), "%s --help is wider than 80 columns" % command)
 
 
-SKY_WINDOW = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-04-22", "--to", "1995-04-24"]
+# Paired by each site's zone clock, as the plot's curves are drawn, so that the CSV's rows are
+# the plot's points.
+SKY_WINDOW = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-04-22", "--to", "1995-04-24", "--clock", "zone"]
 SKY_COLUMNS = ["true_sky_topocentric_kmh", "true_sky_geocentric_kmh"]
 SKY_DAY_COLUMNS = ["true_sky_geocentric_kmh", "true_sky_topocentric_lowest_kmh", "true_sky_topocentric_lowest_hour",
                    "true_sky_topocentric_highest_kmh", "true_sky_topocentric_highest_hour"]
@@ -342,7 +348,7 @@ def test_true_sky(heliovel, plot):
         check(len(rows) == len(mine), "band %d: %d rows" % (s + 1, len(rows)))
         for words, r in zip(rows, mine):
             cells = [str(math.floor(float(r[c]))) for c in ["geocentric_velocity_kmh", "doppler_velocity_kmh"] + SKY_COLUMNS]
-            check(words[6:10] == cells, "band %d %s %s: %s, CSV cut down %s" % (s + 1, r["date"], r["hour"], words[6:10], cells))
+            check(words[8:12] == cells, "band %d %s %s: %s, CSV cut down %s" % (s + 1, r["date"], r["hour"], words[8:12], cells))
 
     # A day of the overview: the geocentric change of its 00:00 hour and the topocentric
     # extremes of its hours, at the first hour of each.

@@ -156,7 +156,7 @@ class ClockFields {
     if (row.utcSeconds != utc_ || utcText_.empty()) {
       utc_ = row.utcSeconds;
       utcText_ = UtcIsoText(row.utcSeconds) + ",";
-      localText_ = *local_ ? IsoCivilTimeText((*local_)->At(std::chrono::sys_seconds(std::chrono::seconds(utc_)))) + "," : ",";
+      localText_ = *local_ ? IsoCivilTimeText(CivilTimeAt(**local_, utc_)) + "," : ",";
     }
     if (row.present) {
       p = heliovel::Put(p, dateText_);
@@ -184,8 +184,8 @@ class ClockFields {
 constexpr std::size_t kScanFigures = 12;
 
 // ScanRows: a run's rows, every site's row of each hour (or instant) in turn.
-void ScanRows(const RunView& v, const std::vector<std::string>& sites, const std::vector<std::optional<LocalClock>>& local,
-              double matchKmh, RunText& out) {
+void ScanRows(const RunView& v, const std::vector<std::string>& sites,
+              const std::vector<std::optional<LocalClock>>& local, double matchKmh, RunText& out) {
   RowBuffer buffer(out);
   const std::size_t n = sites.size();
   const bool trueSky = !v.trueSky.empty();
@@ -323,13 +323,14 @@ std::string CsvField(std::string_view text) {
   return q + "\"";
 }
 
-bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put, const std::vector<SiteSpec>& siteSpecs) {
+bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put,
+              const std::vector<SiteSpec>& siteSpecs) {
   const bool scan = kind == PrintoutKind::kScan;
   const bool match = source.sites().size() >= 2;
   const std::vector<std::optional<LocalClock>> local = LocalClocks(siteSpecs, source.sites().size());
-  if (!put(scan ? ScanHeader(source.HasTrueSky(), match, AnyLocalClock(local)) : OverviewHeader(source.HasTrueSky(), match))) {
-    return false;
-  }
+  const std::string header =
+      scan ? ScanHeader(source.HasTrueSky(), match, AnyLocalClock(local)) : OverviewHeader(source.HasTrueSky(), match);
+  if (!put(header)) return false;
   const std::vector<std::string> sites = SitePrefixes(source);
   std::vector<RunText> texts(source.Slots());
   return source.ForEachRun(

@@ -117,7 +117,9 @@ std::string PairingNote(const PrintoutFacts& p) {
         "hour of each site's own zone clock whose pass is shown. Where the classic daylight-saving shift repeats an "
         "instant, the first of its passes is shown; where it skips one, that site's cells are empty.";
   } else if (p.sites.size() >= 2) {
-    note = "Rows pair each site's own zone clock hour; UTC is the day of the month and hour of each site's pass in UTC.";
+    note =
+        "Rows pair each site's own zone clock hour; UTC is the day of the month and hour of each site's pass in "
+        "UTC.";
   } else {
     note = "Hours are the site's zone clock; UTC is the day of the month and hour of the row in UTC.";
   }

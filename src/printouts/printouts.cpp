@@ -302,9 +302,10 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   // are computed again, their sites' days reaching beyond the window's.
   if (request.plotPath) printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky);
   const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
-  WindowSource source = request.plotPath && !byInstant
-                            ? WindowSource(printout.figures)
-                            : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.clock);
+  WindowSource source =
+      request.plotPath && !byInstant
+          ? WindowSource(printout.figures)
+          : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.clock);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's; the text form's first pass and one per band for

@@ -103,7 +103,7 @@ class RowCells {
         continue;
       }
       cells.push_back(v.byInstant ? ZoneClockText(row) : DayHourText(row.utcSeconds));
-      if (local_[s]) cells.push_back(LocalTimeText(local_[s]->At(std::chrono::sys_seconds(std::chrono::seconds(row.utcSeconds)))));
+      if (local_[s]) cells.push_back(LocalTimeText(CivilTimeAt(*local_[s], row.utcSeconds)));
       cells.push_back(DistanceCell(f.sunDistanceAu));
       cells.push_back(DeclinationCell(f.sunDeclinationDeg));
       cells.push_back(VelocityCell(f.geocentricVelocityKmh));

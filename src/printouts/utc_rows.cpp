@@ -14,7 +14,8 @@ long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0 && (a
 
 long long PassInstant(const CivilDate& date, int k, double zoneMeridianDeg) {
   // 15 degrees an hour: 240 seconds a degree.
-  return DaysSinceEpoch(date) * kDaySeconds + static_cast<long long>(k - 1) * 3600 + std::llround(zoneMeridianDeg * 240);
+  return DaysSinceEpoch(date) * kDaySeconds + static_cast<long long>(k - 1) * 3600 +
+         std::llround(zoneMeridianDeg * 240);
 }
 
 InstantWalk::InstantWalk(const ObserverSite& site, long long firstUtcSeconds) : passes_(site) {
@@ -109,15 +110,19 @@ std::string UtcIsoText(long long utcSeconds) {
 
 std::string DayHourText(long long seconds) {
   const SplitSeconds t = Split(seconds);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d %02d:%02d", t.date.day, t.hour, t.minute);
   return text;
 }
 
 std::string ZoneClockText(const RowPass& row) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d %02d:00", row.date.day, row.k - 1);
   return text;
+}
+
+ZoneCivilTime CivilTimeAt(const LocalClock& clock, long long utcSeconds) {
+  return clock.At(std::chrono::sys_seconds(std::chrono::seconds(utcSeconds)));
 }
 
 std::string LocalTimeText(const ZoneCivilTime& t) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "printouts/local_time.h"
-#include "printouts/site_spec.h"
 #include "printouts/site_passes.h"
+#include "printouts/site_spec.h"
 #include "printouts/window.h"
 
 namespace heliovel {
@@ -50,10 +50,10 @@ class InstantWalk {
   void NextDay();
 
   SitePasses passes_;
-  CivilDate date_;                  // the zone-clock date of day_
+  CivilDate date_;  // the zone-clock date of day_
   std::array<HourFigures, 24> day_;
-  std::size_t next_ = 0;            // the first pass of day_ not yet behind the walk
-  double lastKmh_ = 0;              // geocentric velocity of the last pass behind the walk
+  std::size_t next_ = 0;  // the first pass of day_ not yet behind the walk
+  double lastKmh_ = 0;    // geocentric velocity of the last pass behind the walk
   double before_ = 0;
 };
 
@@ -64,6 +64,8 @@ std::string UtcIsoText(long long utcSeconds);
 std::string DayHourText(long long seconds);
 // ZoneClockText: "04 23:00", the zone-clock day of the month and hour of row's pass.
 std::string ZoneClockText(const RowPass& row);
+// CivilTimeAt: the civil time of clock at utcSeconds (seconds from 1970, UTC).
+ZoneCivilTime CivilTimeAt(const LocalClock& clock, long long utcSeconds);
 // LocalTimeText: "07-04 14:00", the civil month, day, hour and minute of t.
 std::string LocalTimeText(const ZoneCivilTime& t);
 

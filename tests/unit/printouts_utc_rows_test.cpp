@@ -46,12 +46,14 @@ std::vector<TimedPass> UnbrokenRun(const ObserverSite& site, const CivilDate& fi
 }
 
 bool SameBits(const HourFigures& a, const HourFigures& b) {
-  const double x[] = {a.currentDay, a.zoneMeridianDeg, a.sunDistanceAu, a.sunDeclinationDeg, a.geocentricVelocityKmh,
-                      a.hourly.d1, a.hourly.d2, a.hourly.acceleration, a.hourly.s1, a.hourly.s2, a.hourly.corrected,
-                      a.dopplerVelocityKmh};
-  const double y[] = {b.currentDay, b.zoneMeridianDeg, b.sunDistanceAu, b.sunDeclinationDeg, b.geocentricVelocityKmh,
-                      b.hourly.d1, b.hourly.d2, b.hourly.acceleration, b.hourly.s1, b.hourly.s2, b.hourly.corrected,
-                      b.dopplerVelocityKmh};
+  const double x[] = {a.currentDay,        a.zoneMeridianDeg,       a.sunDistanceAu,
+                      a.sunDeclinationDeg, a.geocentricVelocityKmh, a.hourly.d1,
+                      a.hourly.d2,         a.hourly.acceleration,   a.hourly.s1,
+                      a.hourly.s2,         a.hourly.corrected,      a.dopplerVelocityKmh};
+  const double y[] = {b.currentDay,        b.zoneMeridianDeg,       b.sunDistanceAu,
+                      b.sunDeclinationDeg, b.geocentricVelocityKmh, b.hourly.d1,
+                      b.hourly.d2,         b.hourly.acceleration,   b.hourly.s1,
+                      b.hourly.s2,         b.hourly.corrected,      b.dopplerVelocityKmh};
   return std::memcmp(x, y, sizeof x) == 0;
 }
 
@@ -132,7 +134,8 @@ TEST(UtcRows, StreamedRunsAreTheFirstPassOfOneUnbrokenRunAtEachInstant) {
 
 std::string Csv(const WindowSource& source, const std::vector<SiteSpec>& specs = {}) {
   std::string out;
-  WriteCsv(source, PrintoutKind::kScan, [&](std::string_view b) { return out += b, true; }, specs);
+  WriteCsv(
+      source, PrintoutKind::kScan, [&](std::string_view b) { return out += b, true; }, specs);
   return out;
 }
 

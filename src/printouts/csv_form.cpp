@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "printouts/utc_rows.h"
+
 namespace heliovel {
 namespace {
 
@@ -139,22 +141,34 @@ void AddMoonAndHzNames(std::vector<const char*>& names, const CsvShown& shown, b
 }
 
 // The velocities of a row (km/h) whose shifts its _hz columns give, in their order.
+// A velocity that is not a figure of the row (a 00:00 UTC without a pass) leaves its field empty.
 struct RowVelocities {
   double kmh[9];
+  bool known[9];
   std::size_t n = 0;
-  void Add(double v) { kmh[n++] = v; }
+  void Add(double v, bool isKnown = true) {
+    known[n] = isKnown;
+    kmh[n++] = v;
+  }
 };
 
 // Shifts: with --freq, the shift (Hz) of each of the row's velocities, with commas.
 char* Shifts(char* p, const std::optional<double>& freqMhz, const RowVelocities& v) {
   if (!freqMhz) return p;
-  for (std::size_t i = 0; i < v.n; ++i) p = Number(p, DopplerShiftHz(*freqMhz, v.kmh[i]));
+  for (std::size_t i = 0; i < v.n; ++i) {
+    if (v.known[i]) {
+      p = Number(p, DopplerShiftHz(*freqMhz, v.kmh[i]));
+    } else {
+      *p++ = ',';
+    }
+  }
   return p;
 }
 
-std::string ScanHeader(const CsvShown& shown, bool match) {
+std::string ScanHeader(const CsvShown& shown, bool match, bool localTime) {
   const bool trueSky = shown.trueSky;
-  std::vector<const char*> names = {"date", "hour"};
+  std::vector<const char*> names = {"date", "hour", "utc"};
+  if (localTime) names.push_back("local_time");
   names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
   for (const char* n : {"day", "sun_distance_au", "sun_declination_deg", "geocentric_distance_km", "previous_distance_km",
                         "geocentric_velocity_kmh", "acceleration_m_s2", "corrected_distance_km",
@@ -188,37 +202,98 @@ std::string OverviewHeader(const CsvShown& shown, bool match) {
 // The room a row needs: its fixed texts and its numbers.
 constexpr std::size_t kRowRoom = 64 + 32 * kNumberRoom;
 
-// ScanRows: a run's rows, every site's row of each hour in turn.
-void ScanRows(const RunView& v, const std::vector<std::string>& sites, double matchKmh, MatchKind matchOn,
+// The texts of a row's clock fields, each formed again only when its value changes: the
+// zone-clock date, the UTC instant and, with a time zone, the civil time.
+class ClockFields {
+ public:
+  explicit ClockFields(const std::optional<LocalClock>* local) : local_(local) {}
+
+  // Put: "date,hour,utc,[local_time,]" of row; empty date, hour and local time where the site
+  // has no pass at the instant. localColumn: the CSV has the local_time column.
+  char* Put(char* p, const RowPass& row, bool localColumn) {
+    if (row.present && row.date != date_) {
+      date_ = row.date;
+      dateText_ = IsoDateText(row.date) + ",";
+    }
+    if (row.utcSeconds != utc_ || utcText_.empty()) {
+      utc_ = row.utcSeconds;
+      utcText_ = UtcIsoText(row.utcSeconds) + ",";
+      localText_ = *local_ ? IsoCivilTimeText(CivilTimeAt(**local_, utc_)) + "," : ",";
+    }
+    if (row.present) {
+      p = heliovel::Put(p, dateText_);
+      p = heliovel::Put(p, HourLabel(row.k));
+      *p++ = ',';
+    } else {
+      *p++ = ',';
+      *p++ = ',';
+    }
+    p = heliovel::Put(p, utcText_);
+    if (localColumn) p = heliovel::Put(p, row.present ? std::string_view(localText_) : std::string_view(","));
+    return p;
+  }
+
+ private:
+  const std::optional<LocalClock>* local_;
+  CivilDate date_;
+  std::string dateText_;
+  long long utc_ = 0;
+  std::string utcText_;
+  std::string localText_;
+};
+
+// The classic fields after the site's: zone meridian to Doppler velocity.
+constexpr std::size_t kScanFigures = 12;
+
+// ScanRows: a run's rows, every site's row of each hour (or instant) in turn; with pick,
+// only the rows it chooses.
+void ScanRows(const RunView& v, const std::vector<std::string>& sites,
+              const std::vector<std::optional<LocalClock>>& local, double matchKmh, MatchKind matchOn,
               const std::optional<double>& freqMhz, const RowPick* pick, RunText& out) {
   RowBuffer buffer(out);
   const std::size_t n = sites.size();
   const bool trueSky = !v.trueSky.empty();
   const bool moon = !v.moon.empty();
+  const bool localColumn = AnyLocalClock(local);
+  // A site without a pass at the instant leaves every figure's field empty.
+  const std::size_t emptyFields = kScanFigures + (trueSky ? 2 : 0) + (moon ? 3 : 0) +
+                                  (freqMhz ? 2 + (trueSky ? 2 : 0) + (moon ? 3 : 0) : 0);
   std::vector<double> doppler(n);
-  std::string date;
+  std::vector<ClockFields> clocks;
+  for (std::size_t s = 0; s < n; ++s) clocks.emplace_back(&local[s]);
   NumberCache day;
   // [site] zone meridian, declination, and the distance of the last two passes.
   std::vector<NumberCache> zone(n), declination(n), distance(2 * n);
   for (std::size_t i = 0; i < 24 * v.days; ++i) {
-    if (i % 24 == 0) date = IsoDateText(AddDays(v.first, static_cast<long long>(i / 24))) + ",";
-    const std::string_view hour = HourLabel(static_cast<int>(i % 24) + 1);
     char match = '0';
     if (n >= 2) {
-      for (std::size_t s = 0; s < n; ++s) doppler[s] = v.MatchVelocityKmh(matchOn, s, i);
-      match = HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
+      bool all = true;
+      for (std::size_t s = 0; s < n; ++s) {
+        all = all && v.rows[s][i].present;
+        doppler[s] = v.MatchVelocityKmh(matchOn, s, i);
+      }
+      match = all && HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
     }
     for (std::size_t s = 0; s < n; ++s) {
       if (pick != nullptr && !pick->Shows(s, 24 * v.firstDay + i)) continue;
       const HourFigures& f = v.passes[s][i];
+      const RowPass& row = v.rows[s][i];
       RowVelocities shifted;
       shifted.Add(f.geocentricVelocityKmh);
       shifted.Add(f.dopplerVelocityKmh);
       char* p = buffer.Room(kRowRoom + sites[s].size());
-      p = Put(p, date);
-      p = Put(p, hour);
-      *p++ = ',';
+      p = clocks[s].Put(p, row, localColumn);
       p = Put(p, sites[s]);
+      if (!row.present) {
+        std::memset(p, ',', emptyFields);
+        p += emptyFields;
+        if (n >= 2) {
+          *p++ = match;
+          *p++ = ',';
+        }
+        buffer.Done(EndRow(p));
+        continue;
+      }
       p = zone[s].Text(p, f.zoneMeridianDeg);
       p = day.Text(p, f.currentDay);
       p = Number(p, f.sunDistanceAu);
@@ -268,22 +343,33 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
     if (n >= 2) {
       int hours = 0;
       for (std::size_t k = 0; k < 24; ++k) {
-        for (std::size_t s = 0; s < n; ++s) doppler[s] = v.MatchVelocityKmh(matchOn, s, 24 * d + k);
-        hours += HoursMatch(doppler.data(), n, matchKmh) ? 1 : 0;
+        bool all = true;
+        for (std::size_t s = 0; s < n; ++s) {
+          all = all && v.rows[s][24 * d + k].present;
+          doppler[s] = v.MatchVelocityKmh(matchOn, s, 24 * d + k);
+        }
+        hours += all && HoursMatch(doppler.data(), n, matchKmh) ? 1 : 0;
       }
       matched = std::to_string(hours) + ",";
     }
     for (std::size_t s = 0; s < n; ++s) {
-      const DaySummary sum = SummarizeDay(v.passes[s] + 24 * d);
+      const DaySummary sum = SummarizeRows(v.passes[s] + 24 * d, v.rows[s] + 24 * d);
+      const bool atMidnight = sum.midnight != nullptr;
       RowVelocities shifted;
-      for (double kmh : {sum.midnight->geocentricVelocityKmh, sum.lowestKmh, sum.highestKmh}) shifted.Add(kmh);
+      shifted.Add(atMidnight ? sum.midnight->geocentricVelocityKmh : 0, atMidnight);
+      shifted.Add(sum.lowestKmh);
+      shifted.Add(sum.highestKmh);
       char* p = buffer.Room(kRowRoom + sites[s].size());
       p = Put(p, date);
       p = Put(p, sites[s]);
-      p = Number(p, sum.midnight->zoneMeridianDeg);
-      p = Number(p, sum.midnight->sunDistanceAu);
-      p = Number(p, sum.midnight->sunDeclinationDeg);
-      p = Number(p, sum.midnight->geocentricVelocityKmh);
+      if (atMidnight) {
+        p = Number(p, sum.midnight->zoneMeridianDeg);
+        p = Number(p, sum.midnight->sunDistanceAu);
+        p = Number(p, sum.midnight->sunDeclinationDeg);
+        p = Number(p, sum.midnight->geocentricVelocityKmh);
+      } else {
+        p = Put(p, ",,,,");  // no pass at 00:00 UTC
+      }
       p = Number(p, sum.lowestKmh);
       p = Put(p, HourLabel(sum.lowestHour));
       *p++ = ',';
@@ -291,26 +377,30 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
       p = Put(p, HourLabel(sum.highestHour));
       *p++ = ',';
       if (trueSky) {
-        const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * d);
-        p = Number(p, sky.geocentricKmh);
+        const TrueSkyDaySummary sky = SummarizeTrueSkyRows(v.trueSky[s] + 24 * d, v.rows[s] + 24 * d);
+        p = atMidnight ? Number(p, sky.geocentricKmh) : Put(p, ",");
         p = Number(p, sky.lowestKmh);
         p = Put(p, HourLabel(sky.lowestHour));
         *p++ = ',';
         p = Number(p, sky.highestKmh);
         p = Put(p, HourLabel(sky.highestHour));
         *p++ = ',';
-        for (double kmh : {sky.geocentricKmh, sky.lowestKmh, sky.highestKmh}) shifted.Add(kmh);
+        shifted.Add(sky.geocentricKmh, atMidnight);
+        shifted.Add(sky.lowestKmh);
+        shifted.Add(sky.highestKmh);
       }
       if (moon) {
-        const MoonSkyDaySummary m = SummarizeMoonDay(v.moon[s] + 24 * d);
-        p = Number(p, m.geocentricKmh);
+        const MoonSkyDaySummary m = SummarizeMoonRows(v.moon[s] + 24 * d, v.rows[s] + 24 * d);
+        p = atMidnight ? Number(p, m.geocentricKmh) : Put(p, ",");
         p = Number(p, m.lowestKmh);
         p = Put(p, HourLabel(m.lowestHour));
         *p++ = ',';
         p = Number(p, m.highestKmh);
         p = Put(p, HourLabel(m.highestHour));
         *p++ = ',';
-        for (double kmh : {m.geocentricKmh, m.lowestKmh, m.highestKmh}) shifted.Add(kmh);
+        shifted.Add(m.geocentricKmh, atMidnight);
+        shifted.Add(m.lowestKmh);
+        shifted.Add(m.highestKmh);
       }
       p = Shifts(p, freqMhz, shifted);
       p = Put(p, matched);
@@ -339,18 +429,20 @@ std::string CsvField(std::string_view text) {
 }
 
 bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put, std::optional<double> freqMhz,
-              const RowPick* pick) {
+              const std::vector<SiteSpec>& siteSpecs, const RowPick* pick) {
   const bool scan = kind != PrintoutKind::kOverview;
   const bool match = source.sites().size() >= 2;
   const CsvShown shown{source.HasTrueSky(), source.HasMoon(), freqMhz};
-  if (!put(scan ? ScanHeader(shown, match) : OverviewHeader(shown, match))) return false;
+  const std::vector<std::optional<LocalClock>> local = LocalClocks(siteSpecs, source.sites().size());
+  const std::string header = scan ? ScanHeader(shown, match, AnyLocalClock(local)) : OverviewHeader(shown, match);
+  if (!put(header)) return false;
   const std::vector<std::string> sites = SitePrefixes(source);
   std::vector<RunText> texts(source.Slots());
   return source.ForEachRun(
       [&](const RunView& v, std::size_t slot) {
         if (v.partOfRun == 0) texts[slot].used = 0;
         if (scan) {
-          ScanRows(v, sites, source.matchKmh(), source.matchOn(), freqMhz, pick, texts[slot]);
+          ScanRows(v, sites, local, source.matchKmh(), source.matchOn(), freqMhz, pick, texts[slot]);
         } else {
           OverviewRows(v, sites, source.matchKmh(), source.matchOn(), freqMhz, texts[slot]);
         }
@@ -367,7 +459,7 @@ std::string CsvForm(const Printout& p) {
         out += text;
         return true;
       },
-      p.freqMhz);
+      p.freqMhz, p.siteSpecs);
   return out;
 }
 

@@ -29,18 +29,20 @@ long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b
 
 // NowText: the text form or the CSV of the hour holding utcSeconds.
 std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
-  const NowWindow w = NowWindowOf(utcSeconds);
-  const RowPick pick = PickNow(request.sites, w, utcSeconds);
+  const NowRows rows = NowRowsOf(request.sites, utcSeconds);
+  const NowWindow& w = rows.window;
+  const RowPick& pick = rows.pick;
   // Where the true sky is built, its figures and the Moon's come with the classic ones.
   const bool sky = TrueSkyAvailable();
-  const WindowSource source(request.sites, w.first, w.last, request.matchKmh, sky || request.trueSky, sky || request.moon);
+  const WindowSource source(request.sites, w.first, w.last, request.matchKmh, sky || request.trueSky, sky || request.moon,
+                            request.matchOn, RowClock::kUtc);
   std::string out;
   const TextPut put = [&out](std::string_view bytes) {
     out += bytes;
     return true;
   };
   if (request.format == OutputFormat::kCsv) {
-    WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, &pick);
+    WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick);
   } else {
     const TextPrintout text(source, PrintoutKind::kNow, std::nullopt, std::nullopt, request.siteSpecs, request.freqMhz, pick);
     WriteText(text, put);
@@ -146,6 +148,19 @@ RowPick PickNow(const std::vector<ObserverSite>& sites, const NowWindow& w, long
     pick.passOfSite.push_back(holding.value_or(begunBefore));
   }
   return pick;
+}
+
+NowRows NowRowsOf(const std::vector<ObserverSite>& sites, long long utcSeconds) {
+  if (sites.size() < 2) {
+    const NowWindow w = NowWindowOf(utcSeconds);
+    return {w, PickNow(sites, w, utcSeconds)};
+  }
+  const long long day = FloorDiv(utcSeconds, kSecondsPerDay);
+  const CivilDate date = FromDaysSinceEpoch(day);
+  RowPick pick;
+  pick.utcSeconds = utcSeconds;
+  pick.passOfSite.assign(sites.size(), static_cast<std::size_t>((utcSeconds - day * kSecondsPerDay) / kSecondsPerHour));
+  return {{date, date}, pick};
 }
 
 int RunNow(const PrintoutRequest& request) {

@@ -28,6 +28,17 @@ NowWindow NowWindowOf(long long utcSeconds);
 // hour later; the first such pass, or the last one begun before the instant if none holds it.
 RowPick PickNow(const std::vector<ObserverSite>& sites, const NowWindow& w, long long utcSeconds);
 
+// The window `now` computes and the rows it shows of it. With two sites or more the rows are
+// paired at the same UTC instant, as the scan pairs them: the window is the instant's UTC
+// date, and the row that of the UTC hour holding the instant, every site's pass that begins
+// then. A single site's row is its pass whose zone clock hour holds the instant (PickNow), out
+// of NowWindowOf's days.
+struct NowRows {
+  NowWindow window;
+  RowPick pick;
+};
+NowRows NowRowsOf(const std::vector<ObserverSite>& sites, long long utcSeconds);
+
 // RunNow: request (kind kNow, already checked) printed as its format asks; with --watch at a
 // terminal, painted again in place each time the hour changes until a break. Returns the exit
 // status (0 done or ended by the break key, 1 an output failed).

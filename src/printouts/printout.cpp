@@ -60,6 +60,7 @@ PrintoutFacts FactsOf(const Printout& p) {
   f.apsides = w.apsides;
   f.matchedCount = w.MatchedCount();
   f.passCount = w.PassCount();
+  for (const SiteSpec& spec : p.siteSpecs) f.localTime = f.localTime || !spec.zone.empty();
   return f;
 }
 
@@ -136,6 +137,25 @@ std::string RealCentreNote(const RealApsisTime& real, const std::optional<ApsisP
   return note;
 }
 
+// PairingNote: how the scan's rows and hours are paired, and what the clock columns show.
+std::string PairingNote(const PrintoutFacts& p) {
+  std::string note;
+  if (p.byInstant) {
+    note =
+        "Rows are paired at the same UTC instant: DATE and HOUR are UTC, and ZONE CLOCK is the day of the month and "
+        "hour of each site's own zone clock whose pass is shown. Where the classic daylight-saving shift repeats an "
+        "instant, the first of its passes is shown; where it skips one, that site's cells are empty.";
+  } else if (p.sites.size() >= 2) {
+    note =
+        "Rows pair each site's own zone clock hour; UTC is the day of the month and hour of each site's pass in "
+        "UTC.";
+  } else {
+    note = "Hours are the site's zone clock; UTC is the day of the month and hour of the row in UTC.";
+  }
+  if (p.localTime) note += " LOCAL TIME is the instant's civil date and time in the site's time zone.";
+  return note;
+}
+
 }  // namespace
 
 namespace {
@@ -189,20 +209,30 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
   std::vector<std::string> paragraphs;
   if (p.kind == PrintoutKind::kNow) {
     paragraphs.push_back("The hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0)) +
-                         ": for each site, the hourly scan's row of its zone clock hour that holds this instant." +
+                         (p.byInstant ? ": the hourly scan's row of the UTC hour that holds this instant."
+                                      : ": for each site, the hourly scan's row of its zone clock hour that holds this "
+                                        "instant.") +
                          NowRowsNote(p));
   }
   if (scan) {
     paragraphs.push_back(
         "Each row is the interactive program's hour pass of that date and hour. The computation starts one day "
-        "before the window, so every row has a real previous hour. Hours are each site's zone clock. GEOC. VEL. "
+        "before the window, so every row has a real previous hour. " + PairingNote(p) + " GEOC. VEL. "
         "is the geocentric separation velocity, DOPP. VEL. the Doppler velocity, both in Km/Hr and cut down to "
         "whole numbers; DIST. (AU) and DEC. are cut as on the hardcopy.");
+  } else if (p.byInstant) {
+    paragraphs.push_back(
+        "Each UTC day: the Sun's distance and declination and the geocentric velocity at 00:00 UTC, and the "
+        "day's lowest and highest Doppler velocity (Km/Hr, cut down to whole numbers) at their UTC hours. Rows are "
+        "paired at the same UTC instant: each site's figures of an instant are those of its pass that begins "
+        "then, the first one where the classic daylight-saving shift repeats an instant, none where it skips one. "
+        "Computed hour by hour from the day before, as the hourly scan is.");
   } else {
     paragraphs.push_back(
         "Each day: the Sun's distance and declination and the geocentric velocity at 00:00, and the day's lowest "
         "and highest Doppler velocity (Km/Hr, cut down to whole numbers) at their zone clock hours. Computed hour "
-        "by hour from the day before the window, as the hourly scan is.");
+        "by hour from the day before the window, as the hourly scan is." +
+        std::string(p.sites.size() >= 2 ? " Rows pair each site's own zone clock day." : ""));
   }
   if (p.trueSky) {
     paragraphs.push_back(

@@ -43,7 +43,9 @@ struct PrintoutFacts {
   std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
   std::vector<ApsisPass> apsides;  // site 1's sign changes inside the window
   std::size_t matchedCount = 0;    // with two sites or more
-  std::size_t passCount = 0;
+  std::size_t passCount = 0;       // the rows: hour passes, or UTC instants
+  bool byInstant = false;          // rows paired at the same UTC instant (else by zone clock)
+  bool localTime = false;          // some site shows its time zone's civil time
 };
 
 // FactsOf: the facts of a printout held in memory.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "printouts/csv_form.h"
@@ -17,6 +18,7 @@
 #include "printouts/window.h"
 #include "printouts/window_choice.h"
 #include "printouts/window_source.h"
+#include "textio/printer_target.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -36,6 +38,20 @@ void Refused(const std::string& command, const std::string& message) {
 // Writes text to standard output; false when it could not be written.
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+// PrinterTimeout: --printer-timeout, else HELIOVEL_PRINTER_TIMEOUT when set, else the
+// default, as the interactive program chooses it. Throws RequestError for a bad variable.
+double PrinterTimeout(const PrintoutRequest& request) {
+  if (request.printerTimeoutSeconds) return *request.printerTimeoutSeconds;
+  const char* env = std::getenv("HELIOVEL_PRINTER_TIMEOUT");
+  if (env == nullptr || *env == '\0') return kDefaultPrinterTimeout;
+  double seconds = 0;
+  if (!ParsePrinterTimeout(env, seconds)) {
+    throw RequestError{"HELIOVEL_PRINTER_TIMEOUT takes seconds above 0 and at most 86400 (such as 30 or 2.5), not '" +
+                       std::string(env) + "'"};
+  }
+  return seconds;
 }
 
 }  // namespace
@@ -93,6 +109,36 @@ const char* const kFreqHelp =
     "                    -(MHZ * 1e6) * (v / 3600) / 299792.458 from v in km/h;\n"
     "                    text to one decimal (rounded), CSV in full in _hz columns\n"
     "                    (MHZ above 0, at most 1e9)\n";
+// How the rows of the scan and the overview are paired, and their clock columns.
+const char* const kScanPairingHelp =
+    "With one site a row is a pass: its zone-clock date and hour, and UTC, the day\n"
+    "and hour of its instant in UTC (the CSV's utc, 1995-07-04T12:00:00Z). With\n"
+    "several sites, --clock utc (the default) pairs the rows at the same UTC\n"
+    "instant: the window's dates are UTC dates, DATE and HOUR are UTC, and each\n"
+    "site shows its pass that begins at that instant with the day and hour of its\n"
+    "own zone clock (ZONE CLOCK; the CSV's date and hour beside utc). The classic\n"
+    "zone clock moves its meridian within a day when daylight time begins or ends\n"
+    "(at 12:00, in some years at 01:00 and back at 12:00 on each day of the\n"
+    "switch week): the change to daylight time repeats an instant, and the row\n"
+    "shows the first of its two passes; the change back skips an instant, and the\n"
+    "row leaves that site's cells empty (in the CSV, the instant and the site\n"
+    "only) with no MATCH. --clock zone pairs the same hour of each site's zone\n"
+    "clock, as the dates and hours of the interactive program, each site with its\n"
+    "own UTC. MATCH and the matched hours compare the figures of one row: of the\n"
+    "same instant with --clock utc, and count only instants where every site has\n"
+    "a pass.\n"
+    "A site with a ZONE also shows the instant's real civil time there: in the\n"
+    "text LOCAL TIME (MM-DD HH:MM), in the CSV local_time (ISO 8601 with the\n"
+    "offset, 1995-07-04T14:00:00+02:00; empty for the sites without a zone).\n";
+const char* const kOverviewPairingHelp =
+    "With several sites, --clock utc (the default) makes every row a UTC day: a\n"
+    "site's 00:00 figures are those of its pass that begins at 00:00 UTC, its\n"
+    "lowest and highest those of its passes that begin within the UTC day (AT in\n"
+    "UTC), and MATCH HOURS counts the day's instants at which every site has a\n"
+    "pass and they match. Where the classic zone clock's daylight-saving change\n"
+    "repeats an instant the first of its passes is taken; where it skips one, the\n"
+    "site has none (and its 00:00 figures are empty when that is 00:00 UTC).\n"
+    "--clock zone, and one site, keep each site's own zone-clock days.\n";
 const char* const kExitHelp =
     "\n"
     "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
@@ -175,7 +221,7 @@ std::string PrintoutUsage(const std::string& command) {
       "                    the shortest digits that read back to the same double\n"
       "  --clock utc|zone  how the rows of several sites are paired: utc (default),\n"
       "                    the figures of the same UTC instant; zone, those of the\n"
-      "                    same hour of each site's own zone clock\n"
+      "                    same hour of each site's own zone clock (below)\n"
       "  --match KMH       with two or more sites, mark the hours at which all\n"
       "                    velocities of the --match-on kind lie within KMH km/h\n"
       "                    (default 10)\n"
@@ -200,8 +246,12 @@ std::string PrintoutUsage(const std::string& command) {
       "Every classic value comes from the interactive program's own hour pass for\n"
       "that date, hour and site. An interactive run compares its first hour with a\n"
       "fixed 1 AU; this command starts its computation one day before the window, so\n"
-      "that every row shown has a real previous hour. Hours are each site's zone\n"
-      "clock.\n"
+      "that every row shown has a real previous hour. A pass's hour is an hour of\n"
+      "its site's classic zone clock; its UTC instant is that hour plus the zone\n"
+      "meridian's offset, the classic daylight-saving hour included.\n"
+      "\n";
+  text += scan ? kScanPairingHelp : kOverviewPairingHelp;
+  text +=
       "\n"
       "Classic figures come from this program's own compact Sun model and its\n"
       "hour-to-hour differences, as the interactive report prints them. True-sky\n"
@@ -233,6 +283,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   Printout printout;
   CivilDate first;
   CivilDate last;
+  double printerTimeout = kDefaultPrinterTimeout;
   try {
     request = ParsePrintoutRequest(args);
     if (request.help) {
@@ -242,6 +293,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     }
     if (request.kind == PrintoutKind::kNow) return RunNow(request);
     if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
+    if (request.printerTarget) printerTimeout = PrinterTimeout(request);
     const WindowChoice window = ChooseWindow(request);
     printout.centre = window.classicApsis;
     printout.realCentre = window.realApsis;
@@ -257,14 +309,17 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
 
   LimitMemoryForThreads();
   // Only the plot needs every pass at once; otherwise the rows are written as they are
-  // computed.
+  // computed. The plot's figures are each site's zone-clock days; rows paired by UTC instant
+  // are computed again, their sites' days reaching beyond the window's.
   if (request.plotPath) {
     printout.figures =
         ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn);
   }
-  WindowSource source = request.plotPath ? WindowSource(printout.figures)
-                                         : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky,
-                                                        request.moon, request.matchOn);
+  const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
+  WindowSource source = request.plotPath && !byInstant
+                            ? WindowSource(printout.figures)
+                            : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky,
+                                           request.moon, request.matchOn, request.clock);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's; the text form's first pass and one per band for
@@ -284,8 +339,9 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   int status = 0;
   OutputSink out(STDOUT_FILENO);
   const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
-  const bool written = request.format == OutputFormat::kCsv ? WriteCsv(source, printout.kind, put, printout.freqMhz)
-                                                             : WriteText(textForm(), put);
+  const bool written = request.format == OutputFormat::kCsv
+                           ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs)
+                           : WriteText(textForm(), put);
   const bool flushed = written && out.Flush();
   progress.Erase();
   if (!flushed) {
@@ -301,6 +357,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   }
   if (request.printerTarget) {
     Printer printer(*request.printerTarget);
+    printer.SetTimeout(printerTimeout);
     try {
       PrintPages(printer, textForm(), SystemDateText());
       printer.Close();

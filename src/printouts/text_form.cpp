@@ -41,19 +41,34 @@ std::vector<Column> ScanMoonColumns(bool hz) {
                                   hz));
 }
 
-// ScanTable: a row per hour pass; per site its distance, declination, geocentric and
-// Doppler velocity and, when computed, the true-sky topocentric and geocentric changes, the
-// two kinds named over their columns; then, when computed, a block of the Moon's figures. With
-// Hz columns the true sky has a block of its own, for the 80 columns.
-Table ScanTable(std::size_t sites, const Shown& shown) {
+// ClockColumns: the columns of a site's row clock before its figures: paired by UTC instant
+// the day and hour of its own zone clock, else the UTC day and hour of its pass; and, with a
+// time zone, the instant's local civil time.
+std::vector<Column> ClockColumns(bool byInstant, bool local) {
+  std::vector<Column> c = {byInstant ? MakeColumn("ZONE", "CLOCK", false) : MakeColumn("UTC", "", false)};
+  if (local) c.push_back(MakeColumn("LOCAL", "TIME", false));
+  return c;
+}
+
+// ScanTable: a row per hour pass or UTC instant; per site its clock columns, its distance,
+// declination, geocentric and Doppler velocity and, when computed, the true-sky topocentric
+// and geocentric changes, the two kinds named over their columns; then, when computed, a
+// block of the Moon's figures. With Hz columns the true sky has a block of its own, for the
+// 80 columns.
+Table ScanTable(std::size_t sites, const Shown& shown, bool byInstant,
+                const std::vector<std::optional<LocalClock>>& local) {
   Table t;
-  t.lead = {MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
+  t.lead = byInstant ? std::vector<Column>{MakeColumn("DATE", "(UTC)", false), MakeColumn("HOUR", "(UTC)", false)}
+                     : std::vector<Column>{MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
   for (std::size_t s = 0; s < sites; ++s) {
     std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
                                  MakeColumn("GEOC.", "VEL.", true), MakeColumn("DOPP.", "VEL.", true)};
     block = Velocities(std::move(block), shown.hz);
+    if (shown.trueSky || shown.moon) block = OfKind(kClassic, std::move(block));
+    // The clock columns lead the site's first block, outside the kinds.
+    std::vector<Column> clock = ClockColumns(byInstant, local[s].has_value());
+    block.insert(block.begin(), clock.begin(), clock.end());
     if (shown.trueSky) {
-      block = OfKind(kClassic, std::move(block));
       // Room for "-- TRUE SKY --" over the two.
       std::vector<Column> sky =
           OfKind(kTrueSky, Velocities({MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)}, shown.hz));
@@ -63,8 +78,6 @@ Table ScanTable(std::size_t sites, const Shown& shown) {
       } else {
         block = Join(std::move(block), std::move(sky));
       }
-    } else if (shown.moon) {
-      block = OfKind(kClassic, std::move(block));
     }
     t.blocks.push_back({SiteName(s), std::move(block)});
     if (shown.moon) t.blocks.push_back({SiteName(s), ScanMoonColumns(shown.hz)});
@@ -94,9 +107,9 @@ std::vector<Column> Extremes(const char* what, const std::string& kind, bool hz)
 // OverviewTable: a row per day; per site the 00:00 values and the day's extremes and, when
 // computed, a second block of the same day's true-sky figures (too wide to share the first
 // block's 80 columns), and a third of the Moon's.
-Table OverviewTable(std::size_t sites, const Shown& shown) {
+Table OverviewTable(std::size_t sites, const Shown& shown, bool byInstant) {
   Table t;
-  t.lead = {MakeColumn("DATE", "", false)};
+  t.lead = {MakeColumn("DATE", byInstant ? "(UTC)" : "", false)};
   const std::string classic = shown.trueSky || shown.moon ? kClassic : std::string();
   for (std::size_t s = 0; s < sites; ++s) {
     AddDayBlocks(t, SiteName(s),
@@ -122,18 +135,20 @@ Table OverviewTable(std::size_t sites, const Shown& shown) {
   return t;
 }
 
-// RowCells: the cells of row r of the run (an hour pass of the scan, a day of the overview),
-// in the table's order; matched: the row's match (scan) or matched hours (overview).
+// RowCells: the cells of row r of the run (an hour pass or instant of the scan, a day of the
+// overview), in the table's order; matched: the row's match (scan) or matched hours
+// (overview). A site without a pass at the row's instant has empty cells.
 class RowCells {
  public:
   RowCells(PrintoutKind kind, std::size_t sites, const Shown& shown, std::optional<double> freqMhz, double matchKmh,
-           MatchKind matchOn)
+           MatchKind matchOn, const std::vector<std::optional<LocalClock>>& local)
       : scan_(kind != PrintoutKind::kOverview),
         sites_(sites),
         shown_(shown),
         freqMhz_(freqMhz.value_or(0)),
         matchKmh_(matchKmh),
         matchOn_(matchOn),
+        local_(local),
         doppler_(sites) {}
 
   std::size_t Rows(const RunView& v) const { return scan_ ? 24 * v.days : v.days; }
@@ -151,12 +166,34 @@ class RowCells {
     cells.push_back(VelocityCell(kmh));
     if (shown_.hz) cells.push_back(HzCell(DopplerShiftHz(freqMhz_, kmh)));
   }
+  // VelocityOrEmpty: the same, or empty cells where the figure is not one of the row's.
+  void VelocityOrEmpty(std::vector<std::string>& cells, bool known, double kmh) const {
+    if (known) {
+      Velocity(cells, kmh);
+    } else {
+      cells.resize(cells.size() + (shown_.hz ? 2 : 1));
+    }
+  }
+  // SiteScanCells: the cells of a site in a scan row: its clock's, then its velocities'.
+  std::size_t SiteScanCells(bool local) const {
+    const std::size_t velocities = 2 + (shown_.trueSky ? 2 : 0) + (shown_.moon ? 3 : 0);
+    return (local ? 2 : 1) + 2 + velocities * (shown_.hz ? 2 : 1);
+  }
 
   int FillScan(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
     cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r / 24))));
     cells.push_back(HourCell(static_cast<int>(r % 24) + 1));
+    bool all = true;
     for (std::size_t s = 0; s < sites_; ++s) {
       const HourFigures& f = v.passes[s][r];
+      const RowPass& row = v.rows[s][r];
+      if (!row.present) {
+        cells.resize(cells.size() + SiteScanCells(local_[s].has_value()));
+        all = false;
+        continue;
+      }
+      cells.push_back(v.byInstant ? ZoneClockText(row) : DayHourText(row.utcSeconds));
+      if (local_[s]) cells.push_back(LocalTimeText(CivilTimeAt(*local_[s], row.utcSeconds)));
       cells.push_back(DistanceCell(f.sunDistanceAu));
       cells.push_back(DeclinationCell(f.sunDeclinationDeg));
       Velocity(cells, f.geocentricVelocityKmh);
@@ -173,7 +210,7 @@ class RowCells {
       doppler_[s] = v.MatchVelocityKmh(matchOn_, s, r);
     }
     if (sites_ < 2) return 0;
-    const bool matched = HoursMatch(doppler_.data(), sites_, matchKmh_);
+    const bool matched = all && HoursMatch(doppler_.data(), sites_, matchKmh_);
     cells.push_back(matched ? "  *" : "");
     return matched ? 1 : 0;
   }
@@ -181,25 +218,26 @@ class RowCells {
   int FillOverview(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
     cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r))));
     for (std::size_t s = 0; s < sites_; ++s) {
-      const DaySummary d = SummarizeDay(v.passes[s] + 24 * r);
-      cells.push_back(DistanceCell(d.midnight->sunDistanceAu));
-      cells.push_back(DeclinationCell(d.midnight->sunDeclinationDeg));
-      Velocity(cells, d.midnight->geocentricVelocityKmh);
+      const DaySummary d = SummarizeRows(v.passes[s] + 24 * r, v.rows[s] + 24 * r);
+      const bool midnight = d.midnight != nullptr;
+      cells.push_back(midnight ? DistanceCell(d.midnight->sunDistanceAu) : std::string());
+      cells.push_back(midnight ? DeclinationCell(d.midnight->sunDeclinationDeg) : std::string());
+      VelocityOrEmpty(cells, midnight, midnight ? d.midnight->geocentricVelocityKmh : 0);
       Velocity(cells, d.lowestKmh);
       cells.push_back(HourCell(d.lowestHour));
       Velocity(cells, d.highestKmh);
       cells.push_back(HourCell(d.highestHour));
       if (shown_.trueSky) {
-        const TrueSkyDaySummary sky = SummarizeTrueSkyDay(v.trueSky[s] + 24 * r);
-        Velocity(cells, sky.geocentricKmh);
+        const TrueSkyDaySummary sky = SummarizeTrueSkyRows(v.trueSky[s] + 24 * r, v.rows[s] + 24 * r);
+        VelocityOrEmpty(cells, midnight, sky.geocentricKmh);
         Velocity(cells, sky.lowestKmh);
         cells.push_back(HourCell(sky.lowestHour));
         Velocity(cells, sky.highestKmh);
         cells.push_back(HourCell(sky.highestHour));
       }
       if (shown_.moon) {
-        const MoonSkyDaySummary moon = SummarizeMoonDay(v.moon[s] + 24 * r);
-        Velocity(cells, moon.geocentricKmh);
+        const MoonSkyDaySummary moon = SummarizeMoonRows(v.moon[s] + 24 * r, v.rows[s] + 24 * r);
+        VelocityOrEmpty(cells, midnight, moon.geocentricKmh);
         Velocity(cells, moon.lowestKmh);
         cells.push_back(HourCell(moon.lowestHour));
         Velocity(cells, moon.highestKmh);
@@ -208,12 +246,19 @@ class RowCells {
     }
     if (sites_ < 2) return 0;
     int n = 0;
-    for (std::size_t k = 0; k < 24; ++k) {
-      for (std::size_t s = 0; s < sites_; ++s) doppler_[s] = v.MatchVelocityKmh(matchOn_, s, 24 * r + k);
-      n += HoursMatch(doppler_.data(), sites_, matchKmh_) ? 1 : 0;
-    }
+    for (std::size_t k = 0; k < 24; ++k) n += InstantMatches(v, 24 * r + k) ? 1 : 0;
     cells.push_back(n == 0 ? std::string() : std::to_string(n));
     return n;
+  }
+
+  // InstantMatches: every site has a pass at row i, and their velocities of the kind matched
+  // on match.
+  bool InstantMatches(const RunView& v, std::size_t i) {
+    for (std::size_t s = 0; s < sites_; ++s) {
+      if (!v.rows[s][i].present) return false;
+      doppler_[s] = v.MatchVelocityKmh(matchOn_, s, i);
+    }
+    return HoursMatch(doppler_.data(), sites_, matchKmh_);
   }
 
   bool scan_;
@@ -222,6 +267,7 @@ class RowCells {
   double freqMhz_;
   double matchKmh_;
   MatchKind matchOn_;
+  const std::vector<std::optional<LocalClock>>& local_;
   std::vector<double> doppler_;
 };
 
@@ -258,8 +304,12 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
   facts_.realCentre = realCentre;
   facts_.siteSpecs = siteSpecs;
   facts_.passCount = 24 * source.DayCount();
+  facts_.byInstant = source.PairsByInstant();
+  local_ = LocalClocks(siteSpecs, sites);
+  facts_.localTime = AnyLocalClock(local_);
   const Shown shown{facts_.trueSky, facts_.moon, freqMhz.has_value()};
-  table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown) : ScanTable(sites, shown);
+  table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown, facts_.byInstant)
+                                           : ScanTable(sites, shown, facts_.byInstant, local_);
 
   std::vector<RunSurvey> slots(source.Slots());
   std::vector<std::size_t> widths(CellCount(table_), 0);
@@ -272,7 +322,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           out.apsides.clear();
           out.matched = 0;
         }
-        RowCells cells(kind, sites, shown, facts_.freqMhz, facts_.matchKmh, facts_.matchOn);
+        RowCells cells(kind, sites, shown, facts_.freqMhz, facts_.matchKmh, facts_.matchOn, local_);
         std::vector<std::string> row;
         const std::size_t rows = cells.Rows(v);
         for (std::size_t r = 0; r < rows; ++r) {
@@ -282,6 +332,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
         }
         for (std::size_t s = 0; s < sites; ++s) {
           for (std::size_t i = 0; i < 24 * v.days; ++i) {
+            if (!v.rows[s][i].present) continue;
             if (!pick_ || pick_->Shows(s, 24 * v.firstDay + i)) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
           }
         }
@@ -289,8 +340,10 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
         if (pick_) return;
         double before = v.leadVelocityKmh.front();
         for (std::size_t i = 0; i < 24 * v.days; ++i) {
+          const RowPass& row = v.rows[0][i];
+          if (!row.present) continue;
           const double now = v.passes[0][i].geocentricVelocityKmh;
-          AppendApsides(out.apsides, before, now, AddDays(v.first, static_cast<long long>(i / 24)), static_cast<int>(i % 24) + 1);
+          AppendApsides(out.apsides, before, now, row.date, row.k);
           before = now;
         }
       },
@@ -338,7 +391,7 @@ bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
         std::string& out = texts[slot];
         if (v.partOfRun == 0) out.clear();
         RowCells cells(facts_.kind, facts_.sites.size(), Shown{facts_.trueSky, facts_.moon, facts_.freqMhz.has_value()},
-                       facts_.freqMhz, facts_.matchKmh, facts_.matchOn);
+                       facts_.freqMhz, facts_.matchKmh, facts_.matchOn, local_);
         std::vector<std::string> row;
         const std::size_t rows = cells.Rows(v);
         for (std::size_t r = 0; r < rows; ++r) {

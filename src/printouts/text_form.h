@@ -12,6 +12,7 @@
 #include "printouts/printout.h"
 #include "printouts/row_pick.h"
 #include "printouts/text_table.h"
+#include "printouts/utc_rows.h"
 #include "printouts/window_source.h"
 #include "textio/device.h"
 
@@ -55,6 +56,7 @@ class TextPrintout {
   const WindowSource& source_;
   std::optional<RowPick> pick_;
   PrintoutFacts facts_;
+  std::vector<std::optional<LocalClock>> local_;  // [site] its time zone's clock, if it names one
   Table table_;
   TextLayout layout_;
 };

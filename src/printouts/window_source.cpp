@@ -37,13 +37,20 @@ class SkyOfRun {
   // not asked for).
   void Fill(const ObserverSite& site, const CivilDate& date, const std::array<HourFigures, 24>& day,
             TrueSkyChange* trueSky, MoonSkyChange* moon) {
+    for (std::size_t i = 0; i < 24; ++i) {
+      Pass(site, date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg, trueSky + (trueSky_ ? i : 0),
+           moon + (moon_ ? i : 0));
+    }
+  }
+  // Pass: the changes of one pass (k of date, at the zone meridian in degrees west) into
+  // *trueSky and *moon where asked for.
+  void Pass(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg, TrueSkyChange* trueSky,
+            MoonSkyChange* moon) {
     if (!trueSky_ && !moon_) return;
     const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
-    for (std::size_t i = 0; i < 24; ++i) {
-      const TrueSkyHour& hour = Hour(date, static_cast<int>(i), day[i].zoneMeridianDeg);
-      if (trueSky_) trueSky[i] = TrueSkyHourChange(at, hour);
-      if (moon_) moon[i] = MoonSkyHourChange(at, hour);
-    }
+    const TrueSkyHour& hour = Hour(date, k - 1, zoneMeridianDeg);
+    if (trueSky_) *trueSky = TrueSkyHourChange(at, hour);
+    if (moon_) *moon = MoonSkyHourChange(at, hour);
   }
 
  private:
@@ -70,11 +77,16 @@ class SkyOfRun {
   SkyOfRun(bool, bool) {}
   void Fill(const ObserverSite& site, const CivilDate& date, const std::array<HourFigures, 24>& day,
             TrueSkyChange* trueSky, MoonSkyChange* moon) {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t i = 0; i < 24; ++i) {
-      if (trueSky != nullptr) trueSky[i] = PassTrueSkyChange(site, date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg);
-      if (moon != nullptr) moon[i] = {kNaN, kNaN, kNaN};
+      Pass(site, date, static_cast<int>(i) + 1, day[i].zoneMeridianDeg, trueSky == nullptr ? nullptr : trueSky + i,
+           moon == nullptr ? nullptr : moon + i);
     }
+  }
+  void Pass(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg, TrueSkyChange* trueSky,
+            MoonSkyChange* moon) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    if (trueSky != nullptr) *trueSky = PassTrueSkyChange(site, date, k, zoneMeridianDeg);
+    if (moon != nullptr) *moon = {kNaN, kNaN, kNaN};
   }
 };
 #endif
@@ -82,9 +94,11 @@ class SkyOfRun {
 }  // namespace
 
 WindowSource::WindowSource(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                           double matchKmh, bool trueSky, bool moon, MatchKind matchOn)
+                           double matchKmh, bool trueSky, bool moon, MatchKind matchOn, RowClock clock)
     : first_(first), last_(last), matchKmh_(matchKmh), trueSky_(trueSky), moon_(moon), matchOn_(matchOn) {
   for (const ObserverSite& s : sites) sites_.push_back(SitePasses(s).site());
+  // One site pairs with nothing: its rows are its passes, as on the zone clock.
+  byInstant_ = clock == RowClock::kUtc && sites_.size() >= 2;
   dayCount_ = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
   workers_ = WorkerCount();
   runDays_ = RunDays(dayCount_, sites_.size(), workers_);
@@ -115,6 +129,7 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
   r.passes.assign(n, std::vector<HourFigures>(24));
   r.trueSky.assign(trueSky_ ? n : 0, std::vector<TrueSkyChange>(24));
   r.moon.assign(moon_ ? n : 0, std::vector<MoonSkyChange>(24));
+  r.rows.assign(n, std::vector<RowPass>(24));
   r.view.days = 1;
   r.view.leadVelocityKmh.resize(n);
   for (std::size_t s = 0; s < n; ++s) {
@@ -122,6 +137,7 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
     r.view.passes.push_back(r.passes[s].data());
     if (trueSky_) r.view.trueSky.push_back(r.trueSky[s].data());
     if (moon_) r.view.moon.push_back(r.moon[s].data());
+    r.view.rows.push_back(r.rows[s].data());
     r.view.leadVelocityKmh[s] = r.sites[s].RunDay(AddDays(first, -1))[23].geocentricVelocityKmh;
   }
   SkyOfRun sky(trueSky_, moon_);
@@ -130,6 +146,10 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
     for (std::size_t s = 0; s < n; ++s) {
       const auto day = r.sites[s].RunDay(date);
       std::copy(day.begin(), day.end(), r.passes[s].begin());
+      for (std::size_t i = 0; i < 24; ++i) {
+        const int k = static_cast<int>(i) + 1;
+        r.rows[s][i] = RowPass{PassInstant(date, k, day[i].zoneMeridianDeg), date, k, true};
+      }
       sky.Fill(sites_[s], date, day, trueSky_ ? r.trueSky[s].data() : nullptr, moon_ ? r.moon[s].data() : nullptr);
     }
     r.view.partOfRun = d;
@@ -140,6 +160,51 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
   }
 }
 
+void WindowSource::ComputeInstantRun(const CivilDate& first, std::size_t firstDay, std::size_t days, std::size_t slot,
+                                     const std::function<void(const RunView&, std::size_t)>& format) const {
+  const std::size_t n = sites_.size();
+  std::vector<InstantWalk> walks;
+  std::vector<std::vector<HourFigures>> passes(n, std::vector<HourFigures>(24));
+  std::vector<std::vector<TrueSkyChange>> trueSky(trueSky_ ? n : 0, std::vector<TrueSkyChange>(24));
+  std::vector<std::vector<MoonSkyChange>> moon(moon_ ? n : 0, std::vector<MoonSkyChange>(24));
+  std::vector<std::vector<RowPass>> rows(n, std::vector<RowPass>(24));
+  RunView view;
+  view.days = 1;
+  view.byInstant = true;
+  view.leadVelocityKmh.resize(n);
+  const long long firstInstant = DaysSinceEpoch(first) * 86400;
+  for (std::size_t s = 0; s < n; ++s) {
+    walks.emplace_back(sites_[s], firstInstant);
+    view.passes.push_back(passes[s].data());
+    if (trueSky_) view.trueSky.push_back(trueSky[s].data());
+    if (moon_) view.moon.push_back(moon[s].data());
+    view.rows.push_back(rows[s].data());
+  }
+  SkyOfRun sky(trueSky_, moon_);
+  CivilDate date = first;
+  for (std::size_t d = 0; d < days; ++d, date = AddDays(date, 1)) {
+    const long long dayInstant = firstInstant + static_cast<long long>(d) * 86400;
+    for (std::size_t s = 0; s < n; ++s) {
+      bool leadTaken = false;
+      for (std::size_t i = 0; i < 24; ++i) {
+        const HourFigures* f = walks[s].At(dayInstant + static_cast<long long>(i) * 3600, rows[s][i]);
+        passes[s][i] = f != nullptr ? *f : HourFigures{};
+        if (trueSky_) trueSky[s][i] = TrueSkyChange{};
+        if (moon_) moon[s][i] = MoonSkyChange{};
+        if (f == nullptr) continue;
+        if (!leadTaken) view.leadVelocityKmh[s] = walks[s].BeforeKmh();
+        leadTaken = true;
+        sky.Pass(sites_[s], rows[s][i].date, rows[s][i].k, f->zoneMeridianDeg, trueSky_ ? &trueSky[s][i] : nullptr,
+                 moon_ ? &moon[s][i] : nullptr);
+      }
+    }
+    view.partOfRun = d;
+    view.firstDay = firstDay + d;
+    view.first = date;
+    format(view, slot);
+  }
+}
+
 std::size_t WindowSource::Slots() const { return SlotCount(workers_); }
 
 bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size_t)>& format,
@@ -147,6 +212,10 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
   auto produce = [&](std::size_t run, std::size_t slot) {
     const std::size_t firstDay = run * runDays_;
     const std::size_t days = std::min(runDays_, dayCount_ - firstDay);
+    if (memory_ == nullptr && byInstant_) {
+      ComputeInstantRun(AddDays(first_, static_cast<long long>(firstDay)), firstDay, days, slot, format);
+      return;
+    }
     if (memory_ == nullptr) {
       ComputeRun(AddDays(first_, static_cast<long long>(firstDay)), firstDay, days, slot, format);
       return;
@@ -159,7 +228,14 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
     for (const std::vector<HourFigures>& p : w.passes) view.passes.push_back(p.data() + 24 * firstDay);
     for (const std::vector<TrueSkyChange>& t : w.trueSky) view.trueSky.push_back(t.data() + 24 * firstDay);
     for (const std::vector<MoonSkyChange>& m : w.moon) view.moon.push_back(m.data() + 24 * firstDay);
+    std::vector<std::vector<RowPass>> rows(w.passes.size(), std::vector<RowPass>(24 * days));
     for (std::size_t s = 0; s < w.passes.size(); ++s) {
+      for (std::size_t i = 0; i < 24 * days; ++i) {
+        const CivilDate& date = w.dates[firstDay + i / 24];
+        const int k = static_cast<int>(i % 24) + 1;
+        rows[s][i] = RowPass{PassInstant(date, k, w.passes[s][24 * firstDay + i].zoneMeridianDeg), date, k, true};
+      }
+      view.rows.push_back(rows[s].data());
       view.leadVelocityKmh.push_back(firstDay == 0 ? w.leadVelocityKmh[s] : w.passes[s][24 * firstDay - 1].geocentricVelocityKmh);
     }
     format(view, slot);

@@ -6,14 +6,20 @@
 #include <vector>
 
 #include "printouts/progress.h"
+#include "printouts/request.h"
 #include "printouts/site_passes.h"
+#include "printouts/utc_rows.h"
 #include "printouts/window.h"
 
 namespace heliovel {
 
 // A run of days of the window as a writer reads it: every site's passes of those days. A
 // computed run is handed over a day at a time (so that no more than a day of passes is
-// held), each part of a run after the one before; partOfRun 0 begins the run.
+// held), each part of a run after the one before; partOfRun 0 begins the run. Paired by UTC
+// instant (byInstant), the days are UTC days and row 24 d + h is the instant h:00 UTC of
+// day d, each site's figures those of its pass at that instant (rows[s] says which, or that
+// there is none: the pass's figures are then left zero); paired by zone clock, row 24 d + k
+// - 1 is every site's pass k of day d of its own zone clock.
 struct RunView {
   std::size_t partOfRun = 0;
   std::size_t firstDay = 0;  // index of the run's first day in the window
@@ -22,7 +28,9 @@ struct RunView {
   std::vector<const HourFigures*> passes;     // [site] 24 * days passes, pass k of day d at 24 d + k - 1
   std::vector<const TrueSkyChange*> trueSky;  // [site] the same passes' true-sky changes; empty without
   std::vector<const MoonSkyChange*> moon;     // [site] the same passes' Moon changes; empty without
-  std::vector<double> leadVelocityKmh;        // [site] geocentric velocity of the pass before the run
+  std::vector<double> leadVelocityKmh;        // [site] geocentric velocity of the pass before the run's first
+  std::vector<const RowPass*> rows;           // [site] each row's pass: zone-clock date and hour, UTC instant
+  bool byInstant = false;
 
   // MatchVelocityKmh: the velocity of kind (its figures in the view) of site s's pass i.
   double MatchVelocityKmh(MatchKind kind, std::size_t s, std::size_t i) const {
@@ -38,6 +46,7 @@ struct RunPasses {
   std::vector<std::vector<HourFigures>> passes;     // [site] the day's 24
   std::vector<std::vector<TrueSkyChange>> trueSky;  // [site] the day's 24
   std::vector<std::vector<MoonSkyChange>> moon;     // [site] the day's 24
+  std::vector<std::vector<RowPass>> rows;           // [site] the day's 24
   RunView view;
 };
 
@@ -46,10 +55,14 @@ class WindowSource {
   // The window first to last (first <= last) of sites (latitude, longitude and elevation
   // set), computed as it is read; with trueSky (only when TrueSkyAvailable) every pass's
   // true-sky change too, with moon (the same) every pass's Moon change over the same hour.
-  // matchOn: the velocities the writers' MATCH compares (their figures asked for).
+  // matchOn: the velocities the writers' MATCH compares (their figures asked for). clock kUtc
+  // with two sites or more pairs the rows at the same UTC instant, the window's dates then UTC
+  // dates; otherwise a row is every site's pass of the same hour of its own zone clock.
   WindowSource(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last, double matchKmh,
-               bool trueSky, bool moon = false, MatchKind matchOn = MatchKind::kDoppler);
-  // The window of figures held in memory (which must outlive the source).
+               bool trueSky, bool moon = false, MatchKind matchOn = MatchKind::kDoppler,
+               RowClock clock = RowClock::kZone);
+  // The window of figures held in memory (which must outlive the source), paired by zone
+  // clock.
   explicit WindowSource(const WindowFigures& figures);
 
   const std::vector<ObserverSite>& sites() const { return sites_; }  // with their geometry
@@ -60,6 +73,7 @@ class WindowSource {
   bool HasTrueSky() const { return trueSky_; }
   bool HasMoon() const { return moon_; }
   MatchKind matchOn() const { return matchOn_; }
+  bool PairsByInstant() const { return byInstant_; }
 
   // Slots: the number of run results ForEachRun's callers keep (slot 0 to Slots() - 1).
   std::size_t Slots() const;
@@ -78,6 +92,9 @@ class WindowSource {
   // ComputeRun: the parts of the run of days days from first (day firstDay of the window).
   void ComputeRun(const CivilDate& first, std::size_t firstDay, std::size_t days, std::size_t slot,
                   const std::function<void(const RunView&, std::size_t)>& format) const;
+  // ComputeInstantRun: the same paired by UTC instant, first a UTC date.
+  void ComputeInstantRun(const CivilDate& first, std::size_t firstDay, std::size_t days, std::size_t slot,
+                         const std::function<void(const RunView&, std::size_t)>& format) const;
 
   std::vector<ObserverSite> sites_;
   CivilDate first_;
@@ -87,6 +104,7 @@ class WindowSource {
   bool trueSky_ = false;
   bool moon_ = false;
   MatchKind matchOn_ = MatchKind::kDoppler;
+  bool byInstant_ = false;
   const WindowFigures* memory_ = nullptr;
   Progress* progress_ = nullptr;
   std::size_t workers_ = 1;

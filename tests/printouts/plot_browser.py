@@ -104,7 +104,10 @@ def plot(heliovel, chromium, args, tmp, name, command="scan"):
     and pixels (the SVG stays in tmp as name.svg)."""
     svg = os.path.join(tmp, name + ".svg")
     png = os.path.join(tmp, name + ".png")
-    r = subprocess.run([heliovel, command] + args + ["--format", "csv", "--plot", svg], capture_output=True, timeout=300)
+    # The CSV paired by each site's zone clock, as the plot's curves are drawn: its rows are
+    # the plot's points.
+    r = subprocess.run([heliovel, command] + args + ["--format", "csv", "--clock", "zone", "--plot", svg],
+                       capture_output=True, timeout=300)
     if r.returncode != 0:
         sys.exit("heliovel failed: " + r.stderr.decode())
     screenshot(chromium, svg, png, tmp)

@@ -11,6 +11,8 @@ where the last two words say what the build has, and CHECK is one of
   printer    the pages sent to a printer file
   help       the help texts
   true_sky   --true-sky in text, CSV and plot, or its refusal in a build without it
+  utc_pairing  two sites' rows at the same UTC instant against the interactive screen
+  local_time   a site's time zone: the civil time of each row's instant
 """
 import csv
 import datetime
@@ -20,6 +22,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 import harness
 from harness import MONTHS, check, number_text
@@ -83,13 +86,17 @@ def window_of(rows):
 
 
 def test_hardcopy(heliovel):
-    rows = read_csv(scan(heliovel, MUST_SHOW + ["--format", "csv"]))
+    # Paired by each site's zone clock, the rows are the interactive program's dates and hours.
+    by_zone = MUST_SHOW + ["--clock", "zone"]
+    rows = read_csv(scan(heliovel, by_zone + ["--format", "csv"]))
     first, last = window_of(rows)
     check((last - first).days + 1 == 21, "window of %s to %s is not 21 days" % (first, last))
     check(len(rows) == 21 * 24 * 2, "%d CSV rows, not 21 days of hours for two sites" % len(rows))
-    text = scan(heliovel, MUST_SHOW).splitlines()
-    table = [l.split() for l in text if is_row(l)]
-    check(len(table) == 21 * 24, "%d text rows, not 21 x 24" % len(table))
+    text = scan(heliovel, by_zone)
+    bands = [band_rows for _, _, band_rows in text_bands(text)]
+    check(len(bands) == 2 and all(len(b) == 21 * 24 for b in bands),
+          "%s text rows, not a band of 21 x 24 per site" % [len(b) for b in bands])
+    check("Rows pair each site's own zone clock hour" in text.replace("\n", " "), "the notes do not say how rows pair")
     with tempfile.TemporaryDirectory() as tmp:
         for s, site in enumerate(SITES):
             # The interactive run starts at the day before the window, as the scan does.
@@ -104,11 +111,80 @@ def test_hardcopy(heliovel):
                     continue
                 doppler = math.floor(float(r["doppler_velocity_kmh"]))
                 check(str(doppler) == paper_row[3], "site %d %s %s: floor %d, hardcopy %s" % (s + 1, key[0], key[1], doppler, paper_row[3]))
-                shown = table[i][4 + 4 * s: 8 + 4 * s]
+                shown = bands[s][i][6:10]
                 check(shown == paper_row, "site %d %s %s: text %s, hardcopy %s" % (s + 1, key[0], key[1], shown, paper_row))
-    matched = sum(1 for row in table if row[-1] == "*")
-    summary = [l for l in text if l.startswith("Matched hours: ")]
+    matched = sum(1 for row in bands[0] if row[-1] == "*")
+    summary = [l for l in text.splitlines() if l.startswith("Matched hours: ")]
     check(summary == ["Matched hours: %d of 504 (all sites within 10 Km/Hr)" % matched], "summary %s for %d marks" % (summary, matched))
+
+
+def utc_of(text):
+    return datetime.datetime.strptime(text, "%Y-%m-%dT%H:%M:%SZ")
+
+
+def test_utc_pairing(heliovel):
+    """Rows of two sites on different zone clocks paired at the same UTC instant: each site's
+    Doppler value is the interactive program's for the pass whose zone-clock hour is that
+    instant, and MATCH compares the two of one instant."""
+    args = ["--site", "46,124,0", "--site", "40.7,74,33", "--around", "aphelion", "--year", "1996"]
+    rows = read_csv(scan(heliovel, args + ["--format", "csv"]))
+    by_instant = {}
+    for r in rows:
+        by_instant.setdefault(r["utc"], []).append(r)
+    instants = sorted(utc_of(u) for u in by_instant)
+    check(len(instants) == 21 * 24 and all(b - a == datetime.timedelta(hours=1) for a, b in zip(instants, instants[1:])),
+          "%d instants, not 21 days of whole UTC hours" % len(instants))
+    check(instants[0].hour == 0, "the window does not begin at 00:00 UTC: %s" % instants[0])
+    for u, pair in by_instant.items():
+        check([r["site"] for r in pair] == ["1", "2"], "%s: rows of sites %s" % (u, [r["site"] for r in pair]))
+        for r in pair:
+            # The zone-clock hour plus the zone meridian's offset is the row's instant.
+            zone = datetime.datetime.fromisoformat(r["date"] + "T" + r["hour"])
+            check(zone + datetime.timedelta(hours=float(r["zone_meridian_deg"]) / 15) == utc_of(u),
+                  "%s site %s: zone clock %s %s at %s W" % (u, r["site"], r["date"], r["hour"], r["zone_meridian_deg"]))
+        if len(pair) == 2:
+            close = abs(float(pair[0]["doppler_velocity_kmh"]) - float(pair[1]["doppler_velocity_kmh"])) <= 10
+            check([r["match"] for r in pair] == ["1" if close else "0"] * 2, "%s: match %s, values %s and %s"
+                  % (u, [r["match"] for r in pair], pair[0]["doppler_velocity_kmh"], pair[1]["doppler_velocity_kmh"]))
+    with tempfile.TemporaryDirectory() as tmp:
+        for s, site in enumerate(SITES):
+            mine = [r for r in rows if r["site"] == str(s + 1)]
+            first, last = window_of(mine)
+            start = first - datetime.timedelta(days=1)
+            screen, _ = interactive_run(heliovel, site, start, last, tmp)
+            doppler = screen_numbers(screen, "Solar time, earth tilt, and Lat. Long. = ")
+            for r in mine:
+                p = (datetime.date.fromisoformat(r["date"]) - start).days * 24 + int(r["hour"][:2])
+                check(number_text(float(r["doppler_velocity_kmh"])) == doppler[p], "site %d %s (%s %s): CSV %s, screen %r"
+                      % (s + 1, r["utc"], r["date"], r["hour"], r["doppler_velocity_kmh"], doppler[p]))
+    text = scan(heliovel, args)
+    matched = sum(1 for r in rows if r["match"] == "1") // 2
+    check("Rows are paired at the same UTC instant" in text.replace("\n", " "), "the notes do not say how rows pair")
+    check("Matched hours: %d of 504 (all sites within 10 Km/Hr)" % matched in text, "the summary is not %d of 504" % matched)
+    # --clock zone: today's rows, each with its own UTC.
+    zone_rows = read_csv(scan(heliovel, args + ["--format", "csv", "--clock", "zone"]))
+    check([(r["date"], r["hour"]) for r in zone_rows[0::2]] == [(r["date"], r["hour"]) for r in zone_rows[1::2]],
+          "--clock zone does not pair the same zone-clock hours")
+
+
+def test_local_time(heliovel):
+    """A site with a time zone: its rows show the zone's civil time of the instant."""
+    berlin = ["--site", "52.52N,13.40E,34m,Europe/Berlin", "--from", "1995-07-04", "--to", "1995-07-04"]
+    rows = read_csv(scan(heliovel, berlin + ["--format", "csv"]))
+    check(len(rows) == 24, "%d rows for a day of one site" % len(rows))
+    for r in rows:
+        local = datetime.datetime.fromisoformat(r["local_time"])
+        check(r["local_time"].endswith("+02:00") and local.replace(tzinfo=None) == utc_of(r["utc"]) + datetime.timedelta(hours=2),
+              "Berlin in July: local time %s for %s" % (r["local_time"], r["utc"]))
+    noon = [r for r in rows if r["utc"] == "1995-07-04T12:00:00Z"]
+    check([r["local_time"] for r in noon] == ["1995-07-04T14:00:00+02:00"], "12:00 UTC in Berlin: %s" % noon)
+    text = scan(heliovel, berlin)
+    rows_text = [l.split() for l in text.splitlines() if is_row(l)]
+    check(any(w[4:8] == ["04", "12:00", "07-04", "14:00"] for w in rows_text), "no text row shows 12:00 UTC as 14:00 in Berlin")
+    check("TIME ZONE Europe/Berlin" in text and "LOCAL" in text, "the text does not name the zone and its column")
+    # Beside a site without a zone, that site's local_time is empty.
+    two = read_csv(scan(heliovel, ["--site", "46,124,0"] + berlin + ["--format", "csv"]))
+    check(all((r["local_time"] == "") == (r["site"] == "1") for r in two), "local_time set for the site without a zone")
 
 
 def screen_numbers(screen, prefix):
@@ -234,7 +310,7 @@ def test_printer(heliovel):
     pages = paper.split("\f\r\n")
     check(pages[-1] == "", "the printer bytes do not end with a form feed line")
     pages = pages[:-1]
-    check(len(pages) == 2, "%d pages for 72 rows, not 2" % len(pages))
+    check(len(pages) == 4, "%d pages for 72 rows in each site's band, not 4" % len(pages))
     rows = [l for l in text if is_row(l)]
     printed = []
     for n, page in enumerate(pages):
@@ -251,6 +327,21 @@ def test_printer(heliovel):
     check(printed == rows, "the printed rows differ from the screen's")
     check(pages[-1].split("\r\n")[-2].startswith("Matched hours: "), "the last page does not end with the count")
 
+    # A spooler that takes nothing: the printout's printer timeout, from --printer-timeout or
+    # else HELIOVEL_PRINTER_TIMEOUT, ends it with "Device timeout" (rather than the default
+    # 30 seconds); a bad variable is a usage error.
+    stuck = ["scan", "--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-01-01", "--to", "1995-02-15",
+             "--printer", "|sleep 25"]
+    for extra, env in (([], {"HELIOVEL_PRINTER_TIMEOUT": "0.5"}), (["--printer-timeout", "0.5"], {"HELIOVEL_PRINTER_TIMEOUT": "60"})):
+        began = time.monotonic()
+        r = harness.run_program(heliovel, stuck + extra, timeout=60, **env)
+        took = time.monotonic() - began
+        check(r.returncode == 1 and r.stderr.decode().endswith(": Device timeout\n") and took < 10,
+              "printer timeout %s %s: status %d after %.1f s, %r" % (extra, env, r.returncode, took, r.stderr))
+    r = harness.run_program(heliovel, stuck, HELIOVEL_PRINTER_TIMEOUT="soon")
+    check(r.returncode == 2 and "HELIOVEL_PRINTER_TIMEOUT takes seconds" in r.stderr.decode(),
+          "a bad HELIOVEL_PRINTER_TIMEOUT: status %d, %r" % (r.returncode, r.stderr))
+
 
 def test_help(heliovel):
     for command in ("scan", "overview"):
@@ -262,7 +353,9 @@ def test_help(heliovel):
         check(all(len(l) <= 80 for l in out.splitlines()), "%s --help is wider than 80 columns" % command)
 
 
-SKY_WINDOW = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-04-22", "--to", "1995-04-24"]
+# Paired by each site's zone clock, as the plot's curves are drawn, so that the CSV's rows are
+# the plot's points.
+SKY_WINDOW = ["--site", "46,124,0", "--site", "40.7,74,33", "--from", "1995-04-22", "--to", "1995-04-24", "--clock", "zone"]
 SKY_COLUMNS = ["true_sky_topocentric_kmh", "true_sky_geocentric_kmh"]
 SKY_DAY_COLUMNS = ["true_sky_geocentric_kmh", "true_sky_topocentric_lowest_kmh", "true_sky_topocentric_lowest_hour",
                    "true_sky_topocentric_highest_kmh", "true_sky_topocentric_highest_hour"]
@@ -342,7 +435,7 @@ def test_true_sky(heliovel, plot):
         check(len(rows) == len(mine), "band %d: %d rows" % (s + 1, len(rows)))
         for words, r in zip(rows, mine):
             cells = [str(math.floor(float(r[c]))) for c in ["geocentric_velocity_kmh", "doppler_velocity_kmh"] + SKY_COLUMNS]
-            check(words[6:10] == cells, "band %d %s %s: %s, CSV cut down %s" % (s + 1, r["date"], r["hour"], words[6:10], cells))
+            check(words[8:12] == cells, "band %d %s %s: %s, CSV cut down %s" % (s + 1, r["date"], r["hour"], words[8:12], cells))
 
     # A day of the overview: the geocentric change of its 00:00 hour and the topocentric
     # extremes of its hours, at the first hour of each.
@@ -406,7 +499,8 @@ def main():
     TRUE_SKY, plot = harness.is_on(sys.argv[3]), harness.is_on(sys.argv[4])
     tests = {"hardcopy": lambda: test_hardcopy(heliovel), "csv": lambda: test_csv(heliovel),
              "errors": lambda: test_errors(heliovel, plot), "printer": lambda: test_printer(heliovel),
-             "help": lambda: test_help(heliovel), "true_sky": lambda: test_true_sky(heliovel, plot)}
+             "help": lambda: test_help(heliovel), "true_sky": lambda: test_true_sky(heliovel, plot),
+             "utc_pairing": lambda: test_utc_pairing(heliovel), "local_time": lambda: test_local_time(heliovel)}
     tests[check_name]()
     return harness.finish()
 

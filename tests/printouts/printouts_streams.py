@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The printouts' outputs as streams: outputs that go away, and bounded memory.
+"""The printouts' outputs as streams: outputs that go away, and bounded memory (also with
+the rows paired at the same UTC instant).
 
   printouts_streams.py outputs HELIOVEL  a printer or standard output that goes away: the
                                          message and status 1, never a death by signal
@@ -10,7 +11,9 @@ import signal
 import subprocess
 import sys
 
-FAILURES = []
+import harness
+from harness import check
+
 # Windows whose output is well over what a pipe holds (1 MB at most).
 WINDOWS = {
     "scan": ["--site", "46,124", "--site", "40.7,74,33", "--from", "1995-01-01", "--to", "2004-12-31"],
@@ -18,14 +21,8 @@ WINDOWS = {
 }
 
 
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL: " + message)
-
-
 def env():
-    return dict(os.environ, SOURCE_DATE_EPOCH="818035200", LC_ALL="C")
+    return harness.clean_env(LC_ALL="C")
 
 
 def test_outputs(heliovel):
@@ -88,6 +85,8 @@ def test_memory(heliovel):
     cases = [
         ("10 sites, 100 years", ["overview"] + ten_sites + ["--from", "1901-01-01", "--to", "2000-12-31"], 36525, 10),
         ("1 site, years 1 to 9999", ["overview", "--site", "46,124", "--from", "0001-01-01", "--to", "9999-12-31"], 3652059, 1),
+        # Paired by UTC instant (the default), each site walked through its own run.
+        ("2 sites, a 10-year scan", ["scan"] + ten_sites[:4] + ["--from", "1995-01-01", "--to", "2004-12-31"], 3653 * 24, 2),
     ]
     for name, args, rows, bands in cases:
         status, err, lines, size, last = count_output(heliovel, args, 1000000)
@@ -105,11 +104,8 @@ def test_memory(heliovel):
 def main():
     check_name, heliovel = sys.argv[1], sys.argv[2]
     {"outputs": test_outputs, "memory": test_memory}[check_name](heliovel)
-    if FAILURES:
-        print("%d failures" % len(FAILURES))
-        sys.exit(1)
-    print("ok")
+    return harness.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -50,10 +50,10 @@ struct BandCase {
 
 TEST(PrintoutText, SiteBlocksFillBandsOfAtMost79Columns) {
   const BandCase cases[] = {
+      // A scan's site block with its clock column is too wide for two side by side.
       {PrintoutKind::kScan, 1, {{1}}},
-      {PrintoutKind::kScan, 2, {{1, 2}}},
-      {PrintoutKind::kScan, 3, {{1, 2}, {3}}},
-      {PrintoutKind::kScan, 5, {{1, 2}, {3, 4}, {5}}},
+      {PrintoutKind::kScan, 2, {{1}, {2}}},
+      {PrintoutKind::kScan, 3, {{1}, {2}, {3}}},
       {PrintoutKind::kOverview, 1, {{1}}},
       {PrintoutKind::kOverview, 2, {{1}, {2}}},
   };
@@ -149,7 +149,7 @@ TEST(PrintoutOverview, LowestAndHighestAtTheirFirstHour) {
 // The pages as the printer gets them: CR LF lines, 48 rows under each header, a form feed
 // after each page and the summary on the last one.
 TEST(PrintoutPages, HeaderRowsAndFormFeeds) {
-  const Printout p = Make(PrintoutKind::kScan, 3, {1995, 1, 1}, {1995, 1, 5});  // 120 rows, two bands
+  const Printout p = Make(PrintoutKind::kScan, 3, {1995, 1, 1}, {1995, 1, 5});  // 120 rows, three bands
   const std::string bytes = heliovel_test::PrintedPages(p, "12-22-2026");
   std::vector<std::string> pages;
   for (std::size_t from = 0; from < bytes.size();) {
@@ -158,7 +158,7 @@ TEST(PrintoutPages, HeaderRowsAndFormFeeds) {
     pages.push_back(bytes.substr(from, ff - from));
     from = ff + 3;
   }
-  ASSERT_EQ(pages.size(), 6u);  // 48 + 48 + 24 rows, for each of the two bands
+  ASSERT_EQ(pages.size(), 9u);  // 48 + 48 + 24 rows, for each of the three bands
   const TextLayout t = LayOutText(p);
   for (std::size_t n = 0; n < pages.size(); ++n) {
     SCOPED_TRACE("page " + std::to_string(n + 1));
@@ -178,9 +178,9 @@ TEST(PrintoutPages, HeaderRowsAndFormFeeds) {
     EXPECT_EQ(lines[7], band.head1);
     const std::size_t rows = n % 3 == 2 ? 24 : 48;
     EXPECT_EQ(lines[10], band.rows[(n % 3) * 48]);
-    const std::size_t expected = 10 + rows + (n == 5 ? 2 : 0);
+    const std::size_t expected = 10 + rows + (n == 8 ? 2 : 0);
     EXPECT_EQ(lines.size(), expected);
-    if (n == 5) {
+    if (n == 8) {
       EXPECT_EQ(lines.back(), t.summary);
     }
     for (const std::string& l : lines) EXPECT_LT(l.size(), 80u);
@@ -210,9 +210,10 @@ TEST(PrintoutCsv, FieldsAndShortestNumbers) {
     EXPECT_EQ(l.back(), '\r');
     EXPECT_EQ(commas(l), commas(lines[0]));
   }
-  EXPECT_EQ(lines[1].substr(0, 19), "1995-01-04,00:00,1,");
-  EXPECT_EQ(lines[2].substr(0, 19), "1995-01-04,00:00,2,");
-  EXPECT_EQ(lines[48].substr(0, 19), "1995-01-04,23:00,2,");
+  // Each site's zone-clock date and hour, and its instant in UTC (zone meridians 120 W and 75 W).
+  EXPECT_EQ(lines[1].substr(0, 40), "1995-01-04,00:00,1995-01-04T08:00:00Z,1,");
+  EXPECT_EQ(lines[2].substr(0, 40), "1995-01-04,00:00,1995-01-04T05:00:00Z,2,");
+  EXPECT_EQ(lines[48].substr(0, 40), "1995-01-04,23:00,1995-01-05T04:00:00Z,2,");
   const std::vector<std::string> overview = Lines(CsvForm(Make(PrintoutKind::kOverview, 1, {1995, 1, 4}, {1995, 1, 6})));
   ASSERT_EQ(overview.size(), 4u);
   EXPECT_EQ(overview[0],

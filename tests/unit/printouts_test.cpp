@@ -189,8 +189,9 @@ TEST_F(GoldenFirstRun, TextRowsShowTheHardcopysFigures) {
   ASSERT_EQ(text.bands[0].rows.size(), 624u);
   for (std::size_t i = 0; i < 624; ++i) {
     const std::vector<std::string> w = Words(text.bands[0].rows[i]);
-    ASSERT_EQ(w.size(), 8u) << text.bands[0].rows[i];  // month, day, year, hour and the four
-    EXPECT_EQ(std::vector<std::string>(w.begin() + 4, w.end()), rows[kSkipped + i]) << "row " << i;
+    // Month, day, year, hour, the UTC day and hour, and the four.
+    ASSERT_EQ(w.size(), 10u) << text.bands[0].rows[i];
+    EXPECT_EQ(std::vector<std::string>(w.begin() + 6, w.end()), rows[kSkipped + i]) << "row " << i;
   }
 }
 

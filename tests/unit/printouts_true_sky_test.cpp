@@ -163,22 +163,21 @@ TEST(PrintoutTrueSky, ClassicFiguresUnchanged) {
   const std::string plainText = TextForm(plain);
   EXPECT_EQ(plainText.find("CLASSIC"), std::string::npos);
   EXPECT_EQ(plainText.find("TRUE SKY"), std::string::npos);
-  // One site per band with --true-sky: each site's classic cells are the start of its rows.
+  // One site per band: each site's date, hour, UTC and classic cells begin its rows, the
+  // true-sky cells follow them.
   const TextLayout before = LayOutText(plain);
   const TextLayout after = LayOutText(sky);
-  ASSERT_EQ(before.bands.size(), 1u);
+  ASSERT_EQ(before.bands.size(), 2u);
   ASSERT_EQ(after.bands.size(), 2u);
   for (std::size_t s = 0; s < 2; ++s) {
     for (std::size_t r = 0; r < a.PassCount(); ++r) {
-      const std::vector<std::string> was = Split(before.bands[0].rows[r], ' ');
+      const std::vector<std::string> was = Split(before.bands[s].rows[r], ' ');
       const std::vector<std::string> now = Split(after.bands[s].rows[r], ' ');
-      ASSERT_EQ(now.size(), 4u + 6u + (b.matched[r] ? 1u : 0u)) << after.bands[s].rows[r];
-      EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + 4), std::vector<std::string>(was.begin(), was.begin() + 4));
-      EXPECT_EQ(std::vector<std::string>(now.begin() + 4, now.begin() + 8),
-                std::vector<std::string>(was.begin() + 4 + 4 * static_cast<long>(s), was.begin() + 8 + 4 * static_cast<long>(s)));
+      ASSERT_EQ(now.size(), 6u + 6u + (b.matched[r] ? 1u : 0u)) << after.bands[s].rows[r];
+      EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + 10), std::vector<std::string>(was.begin(), was.begin() + 10));
       const TrueSkyChange& c = b.trueSky[s][r];
-      EXPECT_EQ(now[8], std::to_string(static_cast<long long>(std::floor(c.topocentricKmh))));
-      EXPECT_EQ(now[9], std::to_string(static_cast<long long>(std::floor(c.geocentricKmh))));
+      EXPECT_EQ(now[10], std::to_string(static_cast<long long>(std::floor(c.topocentricKmh))));
+      EXPECT_EQ(now[11], std::to_string(static_cast<long long>(std::floor(c.geocentricKmh))));
     }
   }
   // The CSV without its two new columns is the CSV as it was.
@@ -264,10 +263,10 @@ TEST(PrintoutTrueSky, TextNamesEachKindOverItsColumns) {
   const Printout one = Make(PrintoutKind::kScan, {Site(46, 124, 0)}, {1995, 1, 4}, {1995, 1, 4}, true);
   const TextLayout t = LayOutText(one);
   ASSERT_EQ(t.bands.size(), 1u);
-  EXPECT_EQ(t.bands[0].label, "                 ---------------- SITE 1 -----------------");
-  EXPECT_EQ(t.bands[0].kinds, "                 -------- CLASSIC -------- -- TRUE SKY ---");
-  EXPECT_EQ(t.bands[0].head1, "DATE       HOUR  DIST.   DEC.  GEOC. DOPP.  TOPOC.   GEOC.");
-  EXPECT_EQ(t.bands[0].head2, "                 (AU)           VEL.  VEL.    VEL.    VEL.");
+  EXPECT_EQ(t.bands[0].label, "                 --------------------- SITE 1 ---------------------");
+  EXPECT_EQ(t.bands[0].kinds, "                          -------- CLASSIC -------- -- TRUE SKY ---");
+  EXPECT_EQ(t.bands[0].head1, "DATE       HOUR  UTC      DIST.   DEC.  GEOC. DOPP.  TOPOC.   GEOC.");
+  EXPECT_EQ(t.bands[0].head2, "                          (AU)           VEL.  VEL.    VEL.    VEL.");
   const std::string text = TextForm(one);
   EXPECT_NE(text.find("\n" + t.bands[0].label + "\n" + t.bands[0].kinds + "\n" + t.bands[0].head1 + "\n"), std::string::npos);
   EXPECT_NE(text.find("CLASSIC is this program's own compact Sun model"), std::string::npos);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 #include "doppler/hardcopy.h"
 #include "doppler/velocity.h"
@@ -180,18 +179,6 @@ std::string FreqNote(double freqMhz) {
          "distance grows.";
 }
 
-// NowRowsNote: which row is each site's where the sites' zone clocks show different hours.
-std::string NowRowsNote(const PrintoutFacts& p) {
-  const std::vector<std::size_t>& passes = p.nowPassOfSite;
-  if (std::adjacent_find(passes.begin(), passes.end(), std::not_equal_to<>()) == passes.end()) return {};
-  std::string note = " The sites' zone clocks differ; each site's row:";
-  for (std::size_t s = 0; s < passes.size(); ++s) {
-    note += (s == 0 ? " " : ", ") + SiteName(s) + " " + ProgramDateText(AddDays(p.first, static_cast<long long>(passes[s] / 24))) +
-            " " + HourCell(static_cast<int>(passes[s] % 24) + 1);
-  }
-  return note + ".";
-}
-
 // MatchedWhat: the velocities that MATCH compares.
 std::string MatchedWhat(MatchKind kind) {
   switch (kind) {
@@ -210,9 +197,7 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
   if (p.kind == PrintoutKind::kNow) {
     paragraphs.push_back("The hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0)) +
                          (p.byInstant ? ": the hourly scan's row of the UTC hour that holds this instant."
-                                      : ": for each site, the hourly scan's row of its zone clock hour that holds this "
-                                        "instant.") +
-                         NowRowsNote(p));
+                                      : ": the hourly scan's row of the site's zone clock hour that holds this instant."));
   }
   if (scan) {
     paragraphs.push_back(

@@ -37,7 +37,6 @@ struct PrintoutFacts {
   MatchKind matchOn = MatchKind::kDoppler;
   std::optional<double> freqMhz;            // --freq, MHz
   std::optional<long long> nowUtcSeconds;   // `now`: the instant (seconds since 1970, UTC)
-  std::vector<std::size_t> nowPassOfSite;   // `now`: [site] its pass, 24 * day + k - 1 from first
   std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty

@@ -150,10 +150,13 @@ std::string NowUsage() {
       "Usage: heliovel now --site LAT,LON[,ELEV][,ZONE]|NAME [--site ...] [options]\n"
       "\n"
       "The figures of the hour that is running, from the system clock in UTC\n"
-      "(SOURCE_DATE_EPOCH, seconds since 1970, fixes the instant): for each site, the\n"
-      "row that an hourly scan shows for the hour of its zone clock that holds the\n"
-      "instant. Where the true sky is built, its figures and the real sky's Moon\n"
-      "figures come with the classic ones, as scan --true-sky --moon shows them.\n"
+      "(SOURCE_DATE_EPOCH, seconds since 1970, fixes the instant): with several\n"
+      "sites, the row that an hourly scan shows for the UTC hour that holds the\n"
+      "instant, its sites paired at the same UTC instant as scan pairs them (a site\n"
+      "whose classic zone clock skips that hour has empty cells); with one site, the\n"
+      "row of the hour of its zone clock that holds the instant. Where the true sky\n"
+      "is built, its figures and the real sky's Moon figures come with the classic\n"
+      "ones, as scan --true-sky --moon shows them.\n"
       "\n";
   text += kSiteHelp;
   text +=

@@ -296,10 +296,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
   facts_.moon = source.HasMoon();
   facts_.matchOn = source.matchOn();
   facts_.freqMhz = freqMhz;
-  if (pick_) {
-    facts_.nowUtcSeconds = pick_->utcSeconds;
-    facts_.nowPassOfSite = pick_->passOfSite;
-  }
+  if (pick_) facts_.nowUtcSeconds = pick_->utcSeconds;
   facts_.centre = centre;
   facts_.realCentre = realCentre;
   facts_.siteSpecs = siteSpecs;

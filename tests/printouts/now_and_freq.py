@@ -6,8 +6,10 @@
   - --freq: every Hz cell of the text form is the shift that follows from the CSV's velocity
     (full precision) by the formula the help gives, -(MHZ * 1e6) * (v / 3600) / 299792.458 in
     IEEE doubles, rounded to one decimal; the CSV's _hz columns are those doubles.
-  - now: SOURCE_DATE_EPOCH fixes the instant; each site's row is the scan's row of the zone
-    clock hour that holds it (CSV byte for byte, text cell for cell).
+  - now: SOURCE_DATE_EPOCH fixes the instant; its rows are the scan's of the hour that holds
+    it (CSV byte for byte, text cell for cell): with several sites the scan's row of that UTC
+    hour, paired at the same instant, every site in it; with one, the site's row of the zone
+    clock hour.
   - now --watch: at a pseudo-terminal it paints, and Ctrl+C ends it with status 0 and the
     terminal's settings as they were; without a terminal it writes once.
 """
@@ -18,12 +20,14 @@ import unittest
 import harness
 
 FREQ = "1420.405752"
-# (instant, sites): a winter noon at two zones, the classic daylight-saving summer, an eastern
-# and a southern site, a date-line site in the small hours.
+# (instant, sites): a winter noon at two zones, the classic daylight-saving summer, the day
+# the classic clock moves to daylight time (19:00 UTC: site 1's clock skips it, its row empty),
+# an eastern and a southern site, a date-line site in the small hours.
 NOW_CASES = [
     (1797940800, ["46,124"]),
     (1797940800, ["46,124", "52.52N,13.4E"]),
     (805000000, ["46,124", "40.7,74"]),
+    (798665400, ["46,124", "40.7,74"]),
     (1577836799, ["33.87S,151.21E,58m"]),
     (951782400, ["0N,179.9"]),
 ]
@@ -80,9 +84,10 @@ class Freq(unittest.TestCase):
                 self.assertEqual(float(r[k + "_hz"]), hz, (r["date"], r["hour"], k))
         # The text's shifts, site by site in the order of its blocks: the text shows each
         # velocity (cut to whole km/h) and then its shift, band after band.
+        # Two sites: the rows are paired at the same UTC instant, the text's DATE and HOUR UTC.
         by_hour = {}
         for r in rows:
-            by_hour.setdefault((r["date"], r["hour"]), []).append(r)
+            by_hour.setdefault(r["utc"], []).append(r)
         shown = 0
         months = {m: i + 1 for i, m in enumerate(harness.MONTHS)}
         band_sites = self.band_sites(text.stdout.decode(), sky)
@@ -90,13 +95,13 @@ class Freq(unittest.TestCase):
         self.assertEqual(len(rows_text), 48 * len(band_sites))
         for n, words in enumerate(rows_text):
             date = datetime.date(int(words[2]), months[words[0]], int(words[1])).isoformat()
-            site_rows = by_hour[(date, words[3])]
+            site_rows = by_hour[date + "T" + words[3] + ":00Z"]
             cells = words[4:]
             want = []
             for site, block in band_sites[n // 48]:
                 r = site_rows[site]
                 if block == "classic":
-                    want += [None, None]  # the distance and the declination
+                    want += [None, None, None, None]  # the zone clock (day, time), distance and declination
                 names = {"classic": kinds[:2], "true-sky": kinds[2:4], "moon": kinds[4:]}[block]
                 for k in names:
                     want += [None, shift_text(freq, float(r[k + "_kmh"]))]
@@ -150,16 +155,26 @@ class Now(unittest.TestCase):
                 now_lines = now.stdout.split(b"\r\n")
                 scan_lines = scan.stdout.split(b"\r\n")
                 self.assertEqual(now_lines[0], scan_lines[0])
+                header = now_lines[0].decode().split(",")
                 rows = [l for l in now_lines[1:] if l]
                 self.assertEqual(len(rows), len(sites))
+                hour = epoch - epoch % 3600
                 for s, row in enumerate(rows):
                     self.assertIn(row, scan_lines)
-                    fields = row.decode().split(",")
-                    self.assertEqual(fields[2], str(s + 1))
-                    # The row's zone clock hour holds the instant: UTC = zone time + meridian / 15 h.
-                    date = datetime.datetime.fromisoformat(fields[0] + " " + fields[1]).replace(tzinfo=datetime.timezone.utc)
-                    start = date.timestamp() + float(fields[6]) / 15 * 3600
-                    self.assertTrue(start <= epoch < start + 3600, row)
+                    fields = dict(zip(header, row.decode().split(",")))
+                    self.assertEqual(fields["site"], str(s + 1))
+                    # The row's pass begins at its UTC instant, the hour holding the instant.
+                    utc = datetime.datetime.fromisoformat(fields["utc"].replace("Z", "+00:00")).timestamp()
+                    if len(sites) >= 2:
+                        self.assertEqual(utc, hour, row)  # one UTC hour for every site, as the scan pairs them
+                    self.assertTrue(utc <= epoch < utc + 3600, row)
+                    if not fields["date"]:
+                        self.assertEqual((epoch, s), (798665400, 0), row)  # no pass begins then
+                        continue
+                    # UTC = zone time + meridian / 15 h.
+                    date = datetime.datetime.fromisoformat(fields["date"] + " " + fields["hour"]).replace(
+                        tzinfo=datetime.timezone.utc)
+                    self.assertEqual(date.timestamp() + float(fields["zone_meridian_deg"]) / 15 * 3600, utc, row)
 
     def test_text_row_is_the_scan_row_of_the_hour(self):
         for epoch, sites in NOW_CASES:

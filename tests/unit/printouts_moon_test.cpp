@@ -187,9 +187,10 @@ TEST_F(PrintoutMoon, ShiftsFollowTheirVelocities) {
   std::vector<std::string> cells;
   std::stringstream words(text.bands[0].rows[5]);
   for (std::string w; words >> w;) cells.push_back(w);
-  ASSERT_EQ(cells.size(), 3u + 1 + 2 + 2 * 2);  // date (3 words), hour, distance, dec., two velocities and their Hz
-  EXPECT_EQ(cells[8], VelocityCell(h.dopplerVelocityKmh));
-  EXPECT_EQ(cells[9], HzCell(DopplerShiftHz(1420.405752, h.dopplerVelocityKmh)));
+  // Date (3 words), hour, UTC (day and time), distance, dec., two velocities and their Hz.
+  ASSERT_EQ(cells.size(), 3u + 1 + 2 + 2 + 2 * 2);
+  EXPECT_EQ(cells[10], VelocityCell(h.dopplerVelocityKmh));
+  EXPECT_EQ(cells[11], HzCell(DopplerShiftHz(1420.405752, h.dopplerVelocityKmh)));
   for (const TableBand& b : text.bands) {
     for (const std::string& l : b.rows) EXPECT_LE(l.size(), kTextWidth) << l;
   }

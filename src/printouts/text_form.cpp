@@ -355,6 +355,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
         return true;
       });
   Widen(table_, widths);
+  SplitWideBlocks(table_);
 
   layout_.title = PrintoutTitle(facts_);
   for (std::size_t s = 0; s < sites; ++s) {

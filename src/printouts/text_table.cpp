@@ -111,6 +111,24 @@ void Widen(Table& t, const std::vector<std::size_t>& cellWidths) {
   widen(t.match);
 }
 
+void SplitWideBlocks(Table& t) {
+  const std::size_t room = kTextWidth - (PartWidth(t.lead) - 1) - PartWidth(t.match);
+  std::vector<Block> blocks;
+  for (Block& b : t.blocks) {
+    std::vector<Column> rest = std::move(b.columns);
+    while (PartWidth(rest) > room && rest.size() > 1) {
+      std::size_t cut = 0;
+      for (std::size_t w = 0; cut < rest.size() && w + 1 + rest[cut].width <= room; ++cut) w += 1 + rest[cut].width;
+      while (cut > 1 && rest[cut].head1.empty()) --cut;
+      cut = std::max<std::size_t>(cut, 1);
+      blocks.push_back({b.name, std::vector<Column>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut))});
+      rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut));
+    }
+    blocks.push_back({b.name, std::move(rest)});
+  }
+  t.blocks = std::move(blocks);
+}
+
 std::vector<TableBand> LayOutBands(const Table& t) {
   const std::size_t leadWidth = PartWidth(t.lead) - 1;
   const std::size_t matchWidth = PartWidth(t.match);

@@ -63,6 +63,12 @@ struct TableBand {
   std::vector<std::string> rows;
 };
 
+// SplitWideBlocks: every block too wide for a band of its own (with the lead and match
+// columns, within kTextWidth) cut into blocks of the same name that fit, each as full as it
+// can be; a column without a first heading line (a velocity's Hz) stays with the one before
+// it. The cells of a row keep their order. Call after Widen.
+void SplitWideBlocks(Table& t);
+
 // LayOutBands: the table as bands of side-by-side blocks within kTextWidth; the lead columns
 // are joined by one blank, and blocks follow each other while they fit. Lines carry no
 // trailing blanks. The bands' rows are left empty.

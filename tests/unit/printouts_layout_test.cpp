@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "printouts/layout.h"
+#include "printouts/text_table.h"
 #include "support/printout_support.h"
 #include "printouts/window.h"
 #include "textio/device.h"
@@ -73,6 +74,37 @@ TEST(PrintoutText, SiteBlocksFillBandsOfAtMost79Columns) {
     for (const std::string& line : Lines(TextForm(p))) EXPECT_LE(line.size(), kTextWidth) << line;
     EXPECT_EQ(t.siteLines.size(), c.sites);
     EXPECT_EQ(t.summary.empty(), c.sites == 1);
+  }
+}
+
+// A block too wide for a band of its own is cut into blocks of the same name that fit, its
+// columns in their order; an Hz column (no first heading) stays with its velocity.
+TEST(PrintoutText, WideBlocksAreCutBetweenVelocities) {
+  Table t;
+  t.lead = {MakeColumn("DATE", "", false, 11), MakeColumn("HOUR", "", false)};
+  std::vector<Column> wide = {MakeColumn("ZONE", "CLOCK", false, 8), MakeColumn("LOCAL", "TIME", false, 11),
+                              MakeColumn("DIST.", "(AU)", false, 8), MakeColumn("DEC.", "", false, 5)};
+  for (const char* v : {"GEOC.", "DOPP.", "TOPOC."}) {
+    wide.push_back(MakeColumn(v, "VEL.", true, 5));
+    wide.push_back(MakeColumn("", "Hz", true, 7));
+  }
+  t.blocks = {{"SITE 1", wide}, {"SITE 2", {MakeColumn("DIST.", "(AU)", false)}}};
+  t.match = {MakeColumn("MATCH", "", false)};
+  SplitWideBlocks(t);
+  std::vector<std::string> order;
+  for (std::size_t b = 0; b + 1 < t.blocks.size(); ++b) {
+    EXPECT_EQ(t.blocks[b].name, "SITE 1");
+    EXPECT_FALSE(t.blocks[b].columns.front().head1.empty()) << "block " << b << " begins with an Hz column";
+    for (const Column& c : t.blocks[b].columns) order.push_back(c.head1 + c.head2);
+  }
+  ASSERT_EQ(t.blocks.size(), 3u);  // SITE 1 in two, SITE 2 as it was
+  EXPECT_EQ(t.blocks[0].columns.size(), 6u);  // 17 + 9 + 12 + 9 + 6 + 6 + 8 and MATCH's 6: 73; DOPP. and its Hz would be 87
+  EXPECT_EQ(t.blocks[2].columns.size(), 1u);
+  std::vector<std::string> want;
+  for (const Column& c : wide) want.push_back(c.head1 + c.head2);
+  EXPECT_EQ(order, want);
+  for (const TableBand& b : LayOutBands(t)) {
+    for (const std::string* l : {&b.label, &b.kinds, &b.head1, &b.head2}) EXPECT_LE(l->size(), kTextWidth) << *l;
   }
 }
 

@@ -197,5 +197,23 @@ TEST(UtcRows, LocalTimeOfTheInstant) {
   EXPECT_NE(band.find("\nJUL 4 1995 12:00 04 14:00 07-04 14:00 "), std::string::npos) << band;
 }
 
+// Every figure asked for beside the clock columns of sites with a zone: no line of the text
+// form over the width, on either pairing.
+TEST(UtcRows, ClockColumnsWithEveryFigureKeepTheWidth) {
+  const std::vector<ObserverSite> sites = {Site(52.52, -13.40, 111.5), Site(-33.87, -151.21, 190)};
+  const std::vector<SiteSpec> specs = {{sites[0], "Europe/Berlin", ""}, {sites[1], "Australia/Sydney", ""}};
+  const bool sky = TrueSkyAvailable();
+  for (RowClock clock : {RowClock::kUtc, RowClock::kZone}) {
+    for (PrintoutKind kind : {PrintoutKind::kScan, PrintoutKind::kOverview}) {
+      SCOPED_TRACE(std::string(clock == RowClock::kUtc ? "utc " : "zone ") + (kind == PrintoutKind::kScan ? "scan" : "overview"));
+      const WindowSource source(sites, {1995, 7, 3}, {1995, 7, 4}, 10, sky, sky, MatchKind::kDoppler, clock);
+      const TextPrintout text(source, kind, std::nullopt, std::nullopt, specs, 1420.405752);
+      std::string out;
+      ASSERT_TRUE(WriteText(text, [&](std::string_view b) { return out += b, true; }));
+      for (const std::string& line : heliovel_test::Lines(out)) EXPECT_LE(line.size(), kTextWidth) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace heliovel

@@ -139,6 +139,19 @@ const char* const kOverviewPairingHelp =
     "repeats an instant the first of its passes is taken; where it skips one, the\n"
     "site has none (and its 00:00 figures are empty when that is 00:00 UTC).\n"
     "--clock zone, and one site, keep each site's own zone-clock days.\n";
+// The CSV's columns in their order.
+const char* const kScanCsvHelp =
+    "The CSV's columns: date,hour,utc, local_time (when a site names a ZONE),\n"
+    "site,latitude_deg,longitude_deg,elevation_ft,zone_meridian_deg, the classic\n"
+    "figures day to doppler_velocity_kmh, then true_sky_* (--true-sky), moon_*\n"
+    "(--moon), an _hz column for each of those velocities in the same order\n"
+    "(--freq), and match (two sites or more).\n";
+const char* const kOverviewCsvHelp =
+    "The CSV's columns: date,site,latitude_deg,longitude_deg,elevation_ft,\n"
+    "zone_meridian_deg, the classic day figures sun_distance_au to\n"
+    "doppler_highest_hour, then true_sky_* (--true-sky), moon_* (--moon), an _hz\n"
+    "column for each of those velocities in the same order (--freq), and\n"
+    "matched_hours (two sites or more).\n";
 const char* const kExitHelp =
     "\n"
     "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
@@ -254,6 +267,8 @@ std::string PrintoutUsage(const std::string& command) {
       "meridian's offset, the classic daylight-saving hour included.\n"
       "\n";
   text += scan ? kScanPairingHelp : kOverviewPairingHelp;
+  text += "\n";
+  text += scan ? kScanCsvHelp : kOverviewCsvHelp;
   text +=
       "\n"
       "Classic figures come from this program's own compact Sun model and its\n"

@@ -197,6 +197,34 @@ TEST(UtcRows, LocalTimeOfTheInstant) {
   EXPECT_NE(band.find("\nJUL 4 1995 12:00 04 14:00 07-04 14:00 "), std::string::npos) << band;
 }
 
+// A skipped instant with the Moon, the true sky and the Hz columns: every field and cell of
+// the site is empty, in every band of it, and the CSV's rows keep one width.
+TEST(UtcRows, SkippedInstantEmptyWithEveryFigure) {
+  const std::vector<ObserverSite> sites = {Site(46, 124, 0), Site(40.7, 74, 33)};
+  const bool sky = TrueSkyAvailable();
+  const WindowSource source(sites, {1995, 4, 23}, {1995, 4, 23}, 10, sky, sky, MatchKind::kDoppler, RowClock::kUtc);
+  std::string out;
+  ASSERT_TRUE(WriteCsv(source, PrintoutKind::kScan, [&](std::string_view b) { return out += b, true; }, 1420.405752));
+  const std::vector<std::string> csv = heliovel_test::Lines(out);
+  const auto commas = [](const std::string& l) { return std::count(l.begin(), l.end(), ','); };
+  for (const std::string& l : csv) EXPECT_EQ(commas(l), commas(csv[0])) << l;
+  const std::string skipped = ",,1995-04-23T19:00:00Z,1,46,124,0,";
+  EXPECT_EQ(csv[1 + 2 * 19], skipped + std::string(commas(csv[0]) - commas(skipped) - 1, ',') + ",0");
+
+  const TextPrintout text(source, PrintoutKind::kScan, std::nullopt, std::nullopt, {}, 1420.405752);
+  const TextLayout& l = text.Layout();
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    std::vector<std::string> rows;
+    text.WriteBandRows(b, [&](std::string_view t) {
+      for (const std::string& r : heliovel_test::Lines(std::string(t))) rows.push_back(r);
+      return true;
+    });
+    ASSERT_EQ(rows.size(), 24u);
+    const bool site1 = l.bands[b].label.find("SITE 1") != std::string::npos;
+    EXPECT_EQ(rows[19] == "APR 23 1995 19:00", site1) << l.bands[b].label << "\n" << rows[19];
+  }
+}
+
 // Every figure asked for beside the clock columns of sites with a zone: no line of the text
 // form over the width, on either pairing.
 TEST(UtcRows, ClockColumnsWithEveryFigureKeepTheWidth) {

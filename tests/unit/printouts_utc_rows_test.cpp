@@ -15,6 +15,10 @@
 #include "printouts/utc_rows.h"
 #include "printouts/window_source.h"
 #include "support/printout_support.h"
+#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/moon_sky.h"
+#include "truesky/sky_time.h"
+#endif
 
 namespace heliovel {
 namespace {
@@ -67,7 +71,8 @@ TEST(UtcRows, StreamedRunsAreTheFirstPassOfOneUnbrokenRunAtEachInstant) {
   };
   for (const Window& w : {Window{{1995, 4, 18}, {1995, 5, 4}}, Window{{1995, 10, 19}, {1995, 11, 3}},
                           Window{{1995, 12, 22}, {1996, 1, 8}}}) {
-    const WindowSource source(sites, w.first, w.last, 10, TrueSkyAvailable(), false, MatchKind::kDoppler, RowClock::kUtc);
+    const WindowSource source(sites, w.first, w.last, 10, TrueSkyAvailable(), TrueSkyAvailable(), MatchKind::kDoppler,
+                              RowClock::kUtc);
     ASSERT_TRUE(source.PairsByInstant());
     ASSERT_GT(source.RunCount(), 1u);
     std::vector<std::vector<TimedPass>> unbroken;
@@ -107,6 +112,13 @@ TEST(UtcRows, StreamedRunsAreTheFirstPassOfOneUnbrokenRunAtEachInstant) {
                 const TrueSkyChange own = PassTrueSkyChange(sites[s], want->date, want->k, want->f.zoneMeridianDeg);
                 EXPECT_EQ(std::memcmp(&own, &v.trueSky[s][r], sizeof own), 0) << "site " << s + 1 << " instant " << t;
               }
+#ifdef HELIOVEL_HAVE_TRUESKY
+              // The Moon's change over the same pass, as a lone pass computes it.
+              const MoonSkyChange moon = MoonSkyHourChange(
+                  {sites[s].latitudeDeg, sites[s].longitudeDeg, sites[s].elevationFeet},
+                  ZoneClockToUtcJd(want->date.year, want->date.month, want->date.day, want->k - 1, want->f.zoneMeridianDeg), 0);
+              EXPECT_EQ(std::memcmp(&moon, &v.moon[s][r], sizeof moon), 0) << "site " << s + 1 << " instant " << t;
+#endif
             }
           }
         },

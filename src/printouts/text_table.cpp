@@ -119,8 +119,15 @@ void SplitWideBlocks(Table& t) {
     while (PartWidth(rest) > room && rest.size() > 1) {
       std::size_t cut = 0;
       for (std::size_t w = 0; cut < rest.size() && w + 1 + rest[cut].width <= room; ++cut) w += 1 + rest[cut].width;
-      while (cut > 1 && rest[cut].head1.empty()) --cut;
       cut = std::max<std::size_t>(cut, 1);
+      // Best at the end of a kind's run of columns; else not before an Hz column.
+      std::size_t atKind = cut;
+      while (atKind > 1 && (rest[atKind - 1].kind.empty() || rest[atKind].kind == rest[atKind - 1].kind)) --atKind;
+      if (atKind > 1 || (!rest[0].kind.empty() && rest[1].kind != rest[0].kind)) {
+        cut = atKind;
+      } else {
+        while (cut > 1 && rest[cut].head1.empty()) --cut;
+      }
       blocks.push_back({b.name, std::vector<Column>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut))});
       rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut));
     }

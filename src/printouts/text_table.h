@@ -65,8 +65,9 @@ struct TableBand {
 
 // SplitWideBlocks: every block too wide for a band of its own (with the lead and match
 // columns, within kTextWidth) cut into blocks of the same name that fit, each as full as it
-// can be; a column without a first heading line (a velocity's Hz) stays with the one before
-// it. The cells of a row keep their order. Call after Widen.
+// can be, cut at the end of a kind's run of columns where one ends within it, else not
+// before a column without a first heading line (a velocity's Hz). The cells of a row keep
+// their order. Call after Widen.
 void SplitWideBlocks(Table& t);
 
 // LayOutBands: the table as bands of side-by-side blocks within kTextWidth; the lead columns

@@ -106,6 +106,21 @@ TEST(PrintoutText, WideBlocksAreCutBetweenVelocities) {
   for (const TableBand& b : LayOutBands(t)) {
     for (const std::string* l : {&b.label, &b.kinds, &b.head1, &b.head2}) EXPECT_LE(l->size(), kTextWidth) << *l;
   }
+
+  // With kinds, the cut falls where a kind's run ends: the true sky's pair stays together.
+  std::vector<Column> kinds = {MakeColumn("ZONE", "CLOCK", false, 8), MakeColumn("LOCAL", "TIME", false, 11)};
+  for (Column& c : OfKind("CLASSIC", {MakeColumn("DIST.", "(AU)", false, 8), MakeColumn("DEC.", "", false, 5),
+                                      MakeColumn("GEOC.", "VEL.", true, 5), MakeColumn("DOPP.", "VEL.", true, 5)})) {
+    kinds.push_back(c);
+  }
+  for (Column& c : OfKind("TRUE SKY", {MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)})) {
+    kinds.push_back(c);
+  }
+  t.blocks = {{"SITE 1", kinds}};
+  SplitWideBlocks(t);
+  ASSERT_EQ(t.blocks.size(), 2u);
+  EXPECT_EQ(t.blocks[0].columns.size(), 6u);  // the clock and the classic figures; the pair would fit by one column
+  EXPECT_EQ(t.blocks[1].columns.front().kind, "TRUE SKY");
 }
 
 TEST(PrintoutText, ZoneMeridianWithDaylightTimeInTheSiteLine) {

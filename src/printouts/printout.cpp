@@ -103,7 +103,8 @@ namespace {
 std::string UtcInstantText(long long utcSeconds) {
   const long long days = utcSeconds >= 0 ? utcSeconds / 86400 : -((-utcSeconds + 86399) / 86400);
   const long long second = utcSeconds - 86400 * days;
-  char clock[16];
+  // Room for any long long, though second lies in 0..86399.
+  char clock[64];
   std::snprintf(clock, sizeof clock, " %02lld:%02lld:%02lld UTC", second / 3600, second / 60 % 60, second % 60);
   return IsoDateText(FromDaysSinceEpoch(days)) + clock;
 }

@@ -51,10 +51,32 @@ std::optional<CivilDate> ParseIsoDate(std::string_view text) {
   return d;
 }
 
+void AppendFixedDigits(std::string& out, int value, int width) {
+  int limit = 1;
+  for (int i = 0; i < width; ++i) limit *= 10;
+  if (value < 0 || value >= limit) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    out += buf;
+    return;
+  }
+  char digits[10];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
 std::string IsoDateText(const CivilDate& date) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return buf;
+  std::string text;
+  text.reserve(10);
+  AppendFixedDigits(text, date.year, 4);
+  text += '-';
+  AppendFixedDigits(text, date.month, 2);
+  text += '-';
+  AppendFixedDigits(text, date.day, 2);
+  return text;
 }
 
 std::string ProgramDateText(const CivilDate& date) {

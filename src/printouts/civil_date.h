@@ -35,4 +35,9 @@ std::optional<CivilDate> ParseIsoDate(std::string_view text);
 std::string IsoDateText(const CivilDate& date);
 std::string ProgramDateText(const CivilDate& date);
 
+// AppendFixedDigits: value as width decimal digits, zero-filled, as printf's "%0*d" writes it
+// (a value that does not fit, or a negative one, as printf writes it too). Cheaper than printf
+// in the printouts' rows.
+void AppendFixedDigits(std::string& out, int value, int width);
+
 }  // namespace heliovel

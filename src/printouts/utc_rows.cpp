@@ -102,22 +102,34 @@ bool AllPresent(const RowPass* rows) {
 
 std::string UtcIsoText(long long utcSeconds) {
   const SplitSeconds t = Split(utcSeconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.date.year, t.date.month, t.date.day, t.hour,
-                t.minute, t.second);
+  std::string text = IsoDateText(t.date);
+  text += 'T';
+  AppendFixedDigits(text, t.hour, 2);
+  text += ':';
+  AppendFixedDigits(text, t.minute, 2);
+  text += ':';
+  AppendFixedDigits(text, t.second, 2);
+  text += 'Z';
   return text;
 }
 
 std::string DayHourText(long long seconds) {
   const SplitSeconds t = Split(seconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d %02d:%02d", t.date.day, t.hour, t.minute);
+  std::string text;
+  AppendFixedDigits(text, t.date.day, 2);
+  text += ' ';
+  AppendFixedDigits(text, t.hour, 2);
+  text += ':';
+  AppendFixedDigits(text, t.minute, 2);
   return text;
 }
 
 std::string ZoneClockText(const RowPass& row) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d %02d:00", row.date.day, row.k - 1);
+  std::string text;
+  AppendFixedDigits(text, row.date.day, 2);
+  text += ' ';
+  AppendFixedDigits(text, row.k - 1, 2);
+  text += ":00";
   return text;
 }
 

@@ -59,6 +59,21 @@ TEST(PrintoutDates, DayStepsAcrossMonthsYearsAndLeapDays) {
   EXPECT_EQ(IsoDateText({995, 7, 4}), "0995-07-04");
 }
 
+TEST(PrintoutDates, FixedDigitsAsPrintfWritesThem) {
+  struct Case {
+    int value;
+    int width;
+    const char* text;
+  };
+  const Case cases[] = {{0, 2, "00"}, {7, 2, "07"}, {23, 2, "23"}, {1995, 4, "1995"}, {1, 4, "0001"},
+                        {123, 2, "123"}, {-1, 4, "-001"}, {10000, 4, "10000"}};
+  for (const Case& c : cases) {
+    std::string text = "x";
+    AppendFixedDigits(text, c.value, c.width);
+    EXPECT_EQ(text, std::string("x") + c.text) << c.value << " in " << c.width;
+  }
+}
+
 // The reckoning the dates had before the calendar types of std::chrono: days from 1970 in
 // 400-year eras of 146097 days, the year taken to begin on 1 March.
 long long EraDaysSinceEpoch(const CivilDate& date) {

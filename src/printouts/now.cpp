@@ -112,12 +112,8 @@ long long NowUtcSeconds() {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      std::string shown;  // at most 40 characters, none that could break the line
-      for (const char* c = epoch; *c != '\0' && shown.size() < 40; ++c) {
-        shown.push_back(static_cast<unsigned char>(*c) >= 32 && *c != 127 ? *c : '?');
-      }
       std::fprintf(stderr, "heliovel now: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
-                   "the system clock is used\n", shown.c_str(), kLastSourceDateEpoch);
+                   "the system clock is used\n", ShownText(epoch).c_str(), kLastSourceDateEpoch);
       std::fflush(stderr);
     }
   }

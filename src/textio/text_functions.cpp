@@ -41,6 +41,15 @@ std::optional<std::time_t> ParseSourceDateEpoch(std::string_view text) {
   return static_cast<std::time_t>(seconds);
 }
 
+std::string ShownText(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    if (shown.size() == 40) break;
+    shown.push_back(static_cast<unsigned char>(c) >= 32 && c != 127 ? c : '?');
+  }
+  return shown;
+}
+
 std::string SystemDateText() {
   std::tm date{};
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
@@ -51,12 +60,8 @@ std::string SystemDateText() {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      std::string shown;  // at most 40 characters, none that could break the line
-      for (const char* c = epoch; *c != '\0' && shown.size() < 40; ++c) {
-        shown.push_back(static_cast<unsigned char>(*c) >= 32 && *c != 127 ? *c : '?');
-      }
       std::fprintf(stderr, "heliovel: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
-                   "today's date is used\n", shown.c_str(), kLastSourceDateEpoch);
+                   "today's date is used\n", ShownText(epoch).c_str(), kLastSourceDateEpoch);
       std::fflush(stderr);
     }
   }

@@ -21,6 +21,10 @@ std::string CharText(int code);
 // whose year has four digits.
 inline constexpr long long kLastSourceDateEpoch = 253402300799;
 
+// ShownText: at most the first 40 characters of outside text, each control character as '?',
+// so that quoting it in a message cannot break the message's line.
+std::string ShownText(std::string_view text);
+
 // ParseSourceDateEpoch: seconds since 1970 from a text of decimal digits only, 0 to
 // kLastSourceDateEpoch; nothing for any other text.
 std::optional<std::time_t> ParseSourceDateEpoch(std::string_view text);

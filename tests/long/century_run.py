@@ -8,8 +8,9 @@ The answers step through every calendar day from 1 January 1995 for YEARS years 
 100): the program asks for the date whenever the next day is 28 or more; a day still inside
 its month is confirmed, the day after a month's last gets the next month's first day. The
 screen goes to /dev/null, the hardcopy (answer Y) into a file. The same is run for January
-1995 alone, and the two peak resident set sizes must agree within MEMORY_SLACK_KB (each
-measured by PEAK_RSS, the heliovel_peak_rss helper, which runs the program as its child).
+1995 alone, a few times, and the century's peak resident set size may pass the month's highest
+by at most MEMORY_SLACK_KB (each measured by PEAK_RSS, the heliovel_peak_rss helper, which runs
+the program as its child).
 """
 import datetime
 import os
@@ -21,7 +22,12 @@ import time
 import harness
 from harness import MONTHS
 
-MEMORY_SLACK_KB = 256
+# The same run's peak resident size varies by about 300 kB from one start to the next (where
+# the kernel places the stack and the libraries), whatever its length: the month is run a few
+# times and the century's peak may pass the highest of them by this much. Growth of a single
+# byte an hour pass would be 856 kB over a century.
+MONTH_RUNS = 5
+MEMORY_SLACK_KB = 384
 ROWS_PER_PAGE = 48
 HEADER = [
     b"HELIOVEL   Computes Earth/Sun Doppler Velocity for Synodic Wave Analysis",
@@ -136,10 +142,14 @@ def main():
     years = int(sys.argv[3]) if len(sys.argv) == 4 else 100
     failed = False
     with tempfile.TemporaryDirectory() as workdir:
-        month_rss, month_prn, month_days, _ = run(binary, peak_rss, 1, workdir)
+        month_peaks = []
+        for _ in range(MONTH_RUNS):
+            month_rss, month_prn, month_days, _ = run(binary, peak_rss, 1, workdir)
+            month_peaks.append(month_rss)
+        month_rss = max(month_peaks)
         rows, form_feeds, pages, problems = check_printer_file(month_prn, month_days)
-        print("a month:   %d day runs, %d rows, %d form feeds, peak RSS %d kB" % (
-            len(month_days), rows, form_feeds, month_rss))
+        print("a month:   %d day runs, %d rows, %d form feeds, peak RSS %d kB (highest of %s)" % (
+            len(month_days), rows, form_feeds, month_rss, ", ".join(str(p) for p in month_peaks)))
         for p in problems:
             print("FAIL (a month):", p)
             failed = True
@@ -153,8 +163,8 @@ def main():
         for p in problems:
             print("FAIL (%d years):" % years, p)
             failed = True
-    if abs(long_rss - month_rss) > MEMORY_SLACK_KB:
-        print("FAIL: peak RSS %d kB after %d years, %d kB after a month (more than %d kB apart)" % (
+    if long_rss - month_rss > MEMORY_SLACK_KB:
+        print("FAIL: peak RSS %d kB after %d years, %d kB after a month (more than %d kB above)" % (
             long_rss, years, month_rss, MEMORY_SLACK_KB))
         failed = True
     return 1 if failed else 0

@@ -59,7 +59,7 @@ PrintoutFacts FactsOf(const Printout& p) {
   f.apsides = w.apsides;
   f.matchedCount = w.MatchedCount();
   f.passCount = w.PassCount();
-  for (const SiteSpec& spec : p.siteSpecs) f.localTime = f.localTime || !spec.zone.empty();
+  for (const SiteSpec& given : p.siteSpecs) f.localTime = f.localTime || !given.zone.empty();
   return f;
 }
 
@@ -70,10 +70,10 @@ void AddZone(std::vector<double>& zones, double deg) {
 
 std::vector<std::string> SiteLines(const PrintoutFacts& p, std::size_t s) {
   const ObserverSite& site = p.sites[s];
-  const SiteSpec* spec = s < p.siteSpecs.size() ? &p.siteSpecs[s] : nullptr;
+  const SiteSpec* given = s < p.siteSpecs.size() ? &p.siteSpecs[s] : nullptr;
   const std::vector<double>& zones = p.zones[s];
   // North and west, as the dialogue takes them, keep their bare numbers.
-  const std::string name = spec != nullptr && !spec->name.empty() ? SiteName(s) + " (" + spec->name + ")" : SiteName(s);
+  const std::string name = given != nullptr && !given->name.empty() ? SiteName(s) + " (" + given->name + ")" : SiteName(s);
   std::string line = name + ": LAT " + HemisphereWord(site.latitudeDeg, "", " S") + "  LONG " +
                      HemisphereWord(site.longitudeDeg, "", " E") + "  ELEV " + NumberWord(site.elevationFeet) + " FT";
   std::vector<std::string> lines;
@@ -89,7 +89,7 @@ std::vector<std::string> SiteLines(const PrintoutFacts& p, std::size_t s) {
       lines.push_back("        " + zone);
     }
   }
-  if (spec != nullptr && !spec->zone.empty()) lines.push_back("        TIME ZONE " + spec->zone + " (real local time)");
+  if (given != nullptr && !given->zone.empty()) lines.push_back("        TIME ZONE " + given->zone + " (real local time)");
   return lines;
 }
 

@@ -130,22 +130,22 @@ SiteSpec ParseSiteCoordinates(const std::string& text) {
     Refuse("bad site '" + text + "' for --site: LAT,LON[,ELEV][,ZONE] or the name of a site in the sites file is needed");
   }
   const std::string where = "' in --site " + text + ": ";
-  SiteSpec spec;
+  SiteSpec given;
   const SiteField lat = ReadLatitudeField(parts[0]);
   if (!lat.ok()) Refuse("bad latitude '" + parts[0] + where + lat.reason);
   const SiteField lon = ReadLongitudeField(parts[1]);
   if (!lon.ok()) Refuse("bad longitude '" + parts[1] + where + lon.reason);
-  spec.site.latitudeDeg = lat.value;
-  spec.site.longitudeDeg = lon.value;
+  given.site.latitudeDeg = lat.value;
+  given.site.longitudeDeg = lon.value;
   if (parts.size() >= 3 && !zoneThird) {
     const SiteField elev = ReadElevationField(parts[2]);
     if (!elev.ok()) Refuse("bad elevation '" + parts[2] + where + elev.reason);
-    spec.site.elevationFeet = elev.value;
+    given.site.elevationFeet = elev.value;
   }
   if (parts.size() == 4 || zoneThird) {
     const std::string& zone = parts.back();
     try {
-      spec.zone = LocalClock(zone).name();
+      given.zone = LocalClock(zone).name();
     } catch (const LocalClockError& e) {
       // A third field is an elevation as much as a zone.
       if (zoneThird) {
@@ -155,7 +155,7 @@ SiteSpec ParseSiteCoordinates(const std::string& text) {
       Refuse("bad time zone '" + zone + where + e.message);
     }
   }
-  return spec;
+  return given;
 }
 
 SiteSpec ParseSiteOption(const std::string& text) {

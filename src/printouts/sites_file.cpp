@@ -41,8 +41,8 @@ std::optional<std::string> FieldText(const toml::node& node) {
 SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::table& table,
                   const toml::source_region& nameAt) {
   const toml::source_region& tableAt = table.source().begin.line != 0 ? table.source() : nameAt;
-  SiteSpec spec;
-  spec.name = name;
+  SiteSpec given;
+  given.name = name;
   bool haveLatitude = false, haveLongitude = false;
   for (const auto& [key, node] : table) {
     const std::string k(key.str());
@@ -52,7 +52,7 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
       const auto* s = node.as_string();
       if (s == nullptr) Refuse(At(path, at) + "bad time zone" + site + "a text such as \"Europe/Berlin\" is needed");
       try {
-        spec.zone = LocalClock(s->get()).name();
+        given.zone = LocalClock(s->get()).name();
       } catch (const LocalClockError& e) {
         Refuse(At(path, at) + "bad time zone '" + s->get() + "'" + site + e.message);
       }
@@ -71,26 +71,26 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
     const SiteField f = read(*text);
     if (!f.ok()) Refuse(At(path, at) + "bad " + k + " '" + *text + "'" + site + f.reason);
     if (k == "latitude") {
-      spec.site.latitudeDeg = f.value;
+      given.site.latitudeDeg = f.value;
       haveLatitude = true;
     } else if (k == "longitude") {
-      spec.site.longitudeDeg = f.value;
+      given.site.longitudeDeg = f.value;
       haveLongitude = true;
     } else {
-      spec.site.elevationFeet = f.value;
+      given.site.elevationFeet = f.value;
     }
   }
   if (!haveLatitude || !haveLongitude) {
     Refuse(At(path, tableAt) + "site '" + name + "' has no " + (haveLatitude ? "longitude" : "latitude"));
   }
-  return spec;
+  return given;
 }
 
 }  // namespace
 
 std::string SitesFilePath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  // The XDG base directory rules ignore a relative XDG_CONFIG_HOME.
   if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/heliovel/sites.toml";
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/heliovel/sites.toml";
@@ -113,7 +113,7 @@ std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
   }
   struct Entry {
     std::size_t line;
-    SiteSpec spec;
+    SiteSpec given;
   };
   std::vector<Entry> entries;
   for (const auto& [key, node] : root) {
@@ -131,7 +131,7 @@ std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.line < b.line; });
   std::vector<SiteSpec> sites;
-  for (Entry& e : entries) sites.push_back(std::move(e.spec));
+  for (Entry& e : entries) sites.push_back(std::move(e.given));
   return sites;
 }
 

@@ -15,10 +15,10 @@ namespace heliovel {
 namespace {
 
 // The printout of 1995-04-25 to 05-02 (across the classic daylight-saving start) of one site.
-Printout OneSite(const SiteSpec& spec) {
+Printout OneSite(const SiteSpec& given) {
   Printout p;
-  p.figures = ComputeWindow({spec.site}, {1995, 4, 25}, {1995, 5, 2}, 10);
-  p.siteSpecs = {spec};
+  p.figures = ComputeWindow({given.site}, {1995, 4, 25}, {1995, 5, 2}, 10);
+  p.siteSpecs = {given};
   return p;
 }
 
@@ -55,9 +55,9 @@ TEST(PrintoutSiteLines, DialogueSitesAsTodaySouthAndEastWithLetters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site);
-    SiteSpec spec = ParseSiteCoordinates(c.site);
-    spec.name = c.name;
-    const Printout p = OneSite(spec);
+    SiteSpec given = ParseSiteCoordinates(c.site);
+    given.name = c.name;
+    const Printout p = OneSite(given);
     EXPECT_EQ(SiteLines(FactsOf(p), 0), c.lines);
     const PlotPicture picture = MakePlotPicture(p);
     ASSERT_FALSE(picture.legend.empty());

@@ -433,6 +433,22 @@ def svg_curves(svg):
 
 # ---- the features of the build under test ----
 
+def astropy_as_the_program():
+    """Sets astropy up as the program computes the true sky: no downloads (its bundled tables,
+    UT1 taken as UTC where they end), polar motion 0; its warnings about dates outside its
+    tables silenced. Call after astropy imported without error."""
+    import warnings
+
+    import numpy as np
+    from astropy.coordinates.builtin_frames import intermediate_rotation_transforms
+    from astropy.utils import iers
+
+    iers.conf.auto_download = False
+    iers.conf.iers_degraded_accuracy = "ignore"
+    intermediate_rotation_transforms.get_polar_motion = lambda t: (np.zeros(t.shape), np.zeros(t.shape))
+    warnings.simplefilter("ignore")
+
+
 def is_on(word):
     """A feature word as CMake hands it on (ON/OFF, true-sky/no-true-sky, plot/no-plot)."""
     return not (word.upper() in ("OFF", "0", "FALSE", "NO") or word.startswith("no-"))

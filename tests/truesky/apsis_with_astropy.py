@@ -23,7 +23,6 @@ year holds an apsis of the kind. Exit 77 (skip) when astropy is missing.
 
 import subprocess
 import sys
-import warnings
 
 import harness
 
@@ -43,14 +42,11 @@ def main():
         from astropy import units as u
         from astropy.coordinates import get_body_barycentric
         from astropy.time import Time
-        from astropy.utils import iers
     except ImportError as error:
         print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-astropy")
         return harness.SKIP
-    iers.conf.auto_download = False
-    iers.conf.iers_degraded_accuracy = "ignore"
-    warnings.simplefilter("ignore")  # dates outside the leap-second table only warn
+    harness.astropy_as_the_program()
 
     def distance_km(jd):
         t = Time(jd, format="jd", scale="utc")

@@ -27,7 +27,6 @@ import os
 import subprocess
 import sys
 import time
-import warnings
 
 import harness
 
@@ -66,20 +65,15 @@ def main():
         import numpy as np
         from astropy import units as u
         from astropy.coordinates import EarthLocation, get_body_barycentric
-        from astropy.coordinates.builtin_frames import intermediate_rotation_transforms
         from astropy.time import Time
-        from astropy.utils import iers
     except ImportError as error:
         print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-astropy")
         return harness.SKIP
 
-    iers.conf.auto_download = False
-    iers.conf.iers_degraded_accuracy = "ignore"
-    # Polar motion 0, as in the program (astropy would read it from its IERS-B table).
-    intermediate_rotation_transforms.get_polar_motion = lambda t: (np.zeros(t.shape), np.zeros(t.shape))
-    # Dates outside 1900-2100 and outside the leap-second table only warn.
-    warnings.simplefilter("ignore")
+    # Polar motion 0, as in the program (astropy would read it from its IERS-B table); dates
+    # outside 1900-2100 and outside the leap-second table only warn.
+    harness.astropy_as_the_program()
 
     cases = [(site, row) for site in SITES for row in ROWS]
     probe_input = "".join("%r %r %r %d %d %d %d\n" % (site + row) for site, row in cases)

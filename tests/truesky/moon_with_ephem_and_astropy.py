@@ -27,7 +27,6 @@ All three must agree within 0.2 km/h. Exit 77 (skip) when ephem or astropy is mi
 
 import subprocess
 import sys
-import warnings
 
 import harness
 
@@ -63,17 +62,12 @@ def main():
         import numpy as np
         from astropy import units as u
         from astropy.coordinates import EarthLocation, get_body_barycentric
-        from astropy.coordinates.builtin_frames import intermediate_rotation_transforms
         from astropy.time import Time
-        from astropy.utils import iers
     except ImportError as error:
         print(f"SKIP: ephem or astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-ephem python3-astropy")
         return harness.SKIP
-    iers.conf.auto_download = False
-    iers.conf.iers_degraded_accuracy = "ignore"
-    intermediate_rotation_transforms.get_polar_motion = lambda t: (np.zeros(t.shape), np.zeros(t.shape))
-    warnings.simplefilter("ignore")
+    harness.astropy_as_the_program()
 
     cases = [(site, jd) for site in SITES for jd in INSTANTS]
     lines = "".join("moon %r %r %r %r\n" % (site + (jd,)) for site, jd in cases)

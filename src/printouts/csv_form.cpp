@@ -152,6 +152,24 @@ struct RowVelocities {
   }
 };
 
+// SkyDayFields: a real-sky day's fields (the true sky's or the Moon's): the geocentric change at
+// 00:00 (empty without a pass then), the lowest and highest topocentric ones with their hours;
+// the three velocities also go to shifted for their Hz.
+template <class DaySky>
+char* SkyDayFields(char* p, bool atMidnight, const DaySky& d, RowVelocities& shifted) {
+  p = atMidnight ? Number(p, d.geocentricKmh) : Put(p, ",");
+  p = Number(p, d.lowestKmh);
+  p = Put(p, HourLabel(d.lowestHour));
+  *p++ = ',';
+  p = Number(p, d.highestKmh);
+  p = Put(p, HourLabel(d.highestHour));
+  *p++ = ',';
+  shifted.Add(d.geocentricKmh, atMidnight);
+  shifted.Add(d.lowestKmh);
+  shifted.Add(d.highestKmh);
+  return p;
+}
+
 // Shifts: with --freq, the shift (Hz) of each of the row's velocities, with commas.
 char* Shifts(char* p, const std::optional<double>& freqMhz, const RowVelocities& v) {
   if (!freqMhz) return p;
@@ -377,30 +395,10 @@ void OverviewRows(const RunView& v, const std::vector<std::string>& sites, doubl
       p = Put(p, HourLabel(sum.highestHour));
       *p++ = ',';
       if (trueSky) {
-        const TrueSkyDaySummary sky = SummarizeTrueSkyRows(v.trueSky[s] + 24 * d, v.rows[s] + 24 * d);
-        p = atMidnight ? Number(p, sky.geocentricKmh) : Put(p, ",");
-        p = Number(p, sky.lowestKmh);
-        p = Put(p, HourLabel(sky.lowestHour));
-        *p++ = ',';
-        p = Number(p, sky.highestKmh);
-        p = Put(p, HourLabel(sky.highestHour));
-        *p++ = ',';
-        shifted.Add(sky.geocentricKmh, atMidnight);
-        shifted.Add(sky.lowestKmh);
-        shifted.Add(sky.highestKmh);
+        p = SkyDayFields(p, atMidnight, SummarizeTrueSkyRows(v.trueSky[s] + 24 * d, v.rows[s] + 24 * d), shifted);
       }
       if (moon) {
-        const MoonSkyDaySummary m = SummarizeMoonRows(v.moon[s] + 24 * d, v.rows[s] + 24 * d);
-        p = atMidnight ? Number(p, m.geocentricKmh) : Put(p, ",");
-        p = Number(p, m.lowestKmh);
-        p = Put(p, HourLabel(m.lowestHour));
-        *p++ = ',';
-        p = Number(p, m.highestKmh);
-        p = Put(p, HourLabel(m.highestHour));
-        *p++ = ',';
-        shifted.Add(m.geocentricKmh, atMidnight);
-        shifted.Add(m.lowestKmh);
-        shifted.Add(m.highestKmh);
+        p = SkyDayFields(p, atMidnight, SummarizeMoonRows(v.moon[s] + 24 * d, v.rows[s] + 24 * d), shifted);
       }
       p = Shifts(p, freqMhz, shifted);
       p = Put(p, matched);

@@ -174,6 +174,16 @@ class RowCells {
       cells.resize(cells.size() + (shown_.hz ? 2 : 1));
     }
   }
+  // SkyDayCells: a real-sky day's cells (the true sky's or the Moon's): the geocentric change at
+  // 00:00 (empty without a pass then), the lowest and highest topocentric ones with their hours.
+  template <class DaySky>
+  void SkyDayCells(std::vector<std::string>& cells, bool midnight, const DaySky& d) const {
+    VelocityOrEmpty(cells, midnight, d.geocentricKmh);
+    Velocity(cells, d.lowestKmh);
+    cells.push_back(HourCell(d.lowestHour));
+    Velocity(cells, d.highestKmh);
+    cells.push_back(HourCell(d.highestHour));
+  }
   // SiteScanCells: the cells of a site in a scan row: its clock's, then its velocities'.
   std::size_t SiteScanCells(bool local) const {
     const std::size_t velocities = 2 + (shown_.trueSky ? 2 : 0) + (shown_.moon ? 3 : 0);
@@ -228,20 +238,10 @@ class RowCells {
       Velocity(cells, d.highestKmh);
       cells.push_back(HourCell(d.highestHour));
       if (shown_.trueSky) {
-        const TrueSkyDaySummary sky = SummarizeTrueSkyRows(v.trueSky[s] + 24 * r, v.rows[s] + 24 * r);
-        VelocityOrEmpty(cells, midnight, sky.geocentricKmh);
-        Velocity(cells, sky.lowestKmh);
-        cells.push_back(HourCell(sky.lowestHour));
-        Velocity(cells, sky.highestKmh);
-        cells.push_back(HourCell(sky.highestHour));
+        SkyDayCells(cells, midnight, SummarizeTrueSkyRows(v.trueSky[s] + 24 * r, v.rows[s] + 24 * r));
       }
       if (shown_.moon) {
-        const MoonSkyDaySummary moon = SummarizeMoonRows(v.moon[s] + 24 * r, v.rows[s] + 24 * r);
-        VelocityOrEmpty(cells, midnight, moon.geocentricKmh);
-        Velocity(cells, moon.lowestKmh);
-        cells.push_back(HourCell(moon.lowestHour));
-        Velocity(cells, moon.highestKmh);
-        cells.push_back(HourCell(moon.highestHour));
+        SkyDayCells(cells, midnight, SummarizeMoonRows(v.moon[s] + 24 * r, v.rows[s] + 24 * r));
       }
     }
     if (sites_ < 2) return 0;

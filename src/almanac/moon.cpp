@@ -20,14 +20,13 @@ const double kSynodicHundredths = double(2953.06f);
 constexpr double kNotFound = 1000;
 constexpr int kIterationLimit = 5;
 
-void EventPart(Screen& out, const AlmanacValues& a) {
-  if (a.moonEventKind == kNotFound) {
+void PrintEvent(Screen& out, const MoonEventTime& e) {
+  if (!e.found) {
     out.PrintText(kNoEventMark);
     out.PrintText(kNoEventMark);
   } else {
-    const ClockTime t = SplitClockAngle(a, a.moonEventClock + a.halfMinuteAngle);
-    out.PrintNumber(t.hours);
-    out.PrintNumber(t.minutes);
+    out.PrintNumber(e.time.hours);
+    out.PrintNumber(e.time.minutes);
   }
   out.PrintText(kTimeLabel);
 }
@@ -107,10 +106,13 @@ void MoonEclipticLongitude(AlmanacValues& a, double t) {
   a.moonLongitude = lambda;
 }
 
-void FindEvent(AlmanacValues& a, double kind) {
+// The search for one event and the clock time it prints.
+MoonEventTime FindEvent(AlmanacValues& a, double kind) {
   a.moonEventKind = kind;
   a.moonEventClock = a.pi;
   MoonEvent(a);
+  if (a.moonEventKind == kNotFound) return {false, {}};
+  return {true, SplitClockAngle(a, a.moonEventClock + a.halfMinuteAngle)};
 }
 
 }  // namespace
@@ -178,35 +180,45 @@ void MoonPhaseAndAge(AlmanacValues& a) {
   a.moonMeanAge = std::floor(dr * kSynodicHundredths / a.twoPi) / 100;
 }
 
-void MoonBlock(Screen& out, AlmanacValues& a) {  out.PrintTab(19);
+MoonFigures ComputeMoonBlock(AlmanacValues& a) {
+  MoonFigures m{};
+  m.rise = FindEvent(a, -1);
+  m.set = FindEvent(a, 1);
+  m.transit = FindEvent(a, 0);
+  MoonPhaseAndAge(a);
+  m.phase = a.moonPhase;
+  m.meanAge = a.moonMeanAge;
+  return m;
+}
+
+void PrintMoonBlock(Screen& out, const MoonFigures& m) {
+  out.PrintTab(19);
   out.PrintText("MOON");
   out.EndLine();
 
   BreakCheck();
   out.PrintText("RISE");
-  FindEvent(a, -1);
-  EventPart(out, a);
+  PrintEvent(out, m.rise);
   BreakCheck();
   out.PrintText("  SET");
-  FindEvent(a, 1);
-  EventPart(out, a);
+  PrintEvent(out, m.set);
   out.EndLine();
 
   BreakCheck();
   out.PrintTab(8);
   out.PrintText("TRANSIT");
-  FindEvent(a, 0);
-  EventPart(out, a);
+  PrintEvent(out, m.transit);
   out.EndLine();
 
   BreakCheck();
-  MoonPhaseAndAge(a);
   out.PrintText("PHASE");
-  out.PrintNumber(a.moonPhase);
+  out.PrintNumber(m.phase);
   out.PrintText("   MEAN AGE");
-  out.PrintNumber(a.moonMeanAge);
+  out.PrintNumber(m.meanAge);
   out.PrintText("DAYS");
   out.EndLine();
 }
+
+void MoonBlock(Screen& out, AlmanacValues& a) { PrintMoonBlock(out, ComputeMoonBlock(a)); }
 
 }  // namespace heliovel

@@ -3,6 +3,7 @@
 // periodic terms in longitude and four in latitude): position, rise, set and transit, phase
 // and mean age.
 #include "almanac/almanac_values.h"
+#include "almanac/sun.h"
 #include "textio/device.h"
 
 namespace heliovel {
@@ -23,8 +24,27 @@ void MoonEvent(AlmanacValues& a);
 // as they were); writes moonPhase (a fraction) and moonMeanAge (days), both cut to hundredths.
 void MoonPhaseAndAge(AlmanacValues& a);
 
-// MoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line; leaves
-// the Moon as the body positioned last.
+// A Moon event's line part: found, and its zone clock time (hours, minutes) rounded by the
+// half minute.
+struct MoonEventTime {
+  bool found;
+  ClockTime time;
+};
+
+// What the Moon block prints: rise, set and transit, phase (a fraction) and mean age (days).
+struct MoonFigures {
+  MoonEventTime rise, set, transit;
+  double phase;
+  double meanAge;
+};
+
+// ComputeMoonBlock: the rise, set and transit searches (MoonEvent) and MoonPhaseAndAge, in
+// this order; leaves the Moon as the body positioned last.
+MoonFigures ComputeMoonBlock(AlmanacValues& a);
+// PrintMoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line of
+// m, with a break check before each part after the heading.
+void PrintMoonBlock(Screen& out, const MoonFigures& m);
+// MoonBlock: ComputeMoonBlock, then PrintMoonBlock.
 void MoonBlock(Screen& out, AlmanacValues& a);
 
 }  // namespace heliovel

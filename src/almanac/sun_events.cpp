@@ -59,29 +59,33 @@ EventPair EventTimes(const AlmanacValues& a, double altitudeSine, bool withMorni
 
 EventPair SunEventPair(const AlmanacValues& a, double altitudeSine) { return EventTimes(a, altitudeSine, true); }
 
-void SunEvents(Screen& out, const AlmanacValues& a) {
-  const EventPair riseSet = SunEventPair(a, kRiseSetSine);
+SunEventTimes ComputeSunEvents(const AlmanacValues& a) {
+  SunEventTimes t{};
+  t.riseSet = SunEventPair(a, kRiseSetSine);
+  // Written as "not within" so that a declination that is no longer a number has no transit.
+  t.transitHappened = std::fabs(a.latitude - a.bodyDeclination) <= a.pi / 2;
+  if (t.transitHappened) t.transit = SplitClockAngle(a, HourAngleToClock(a, 0));
+  t.nautical = EventTimes(a, kNauticalSine, false);
+  t.astronomical = SunEventPair(a, kAstronomicalSine);
+  return t;
+}
+
+void PrintSunEvents(Screen& out, const SunEventTimes& t) {
   out.PrintText("RISE");
-  if (riseSet.happened) PrintTime(out, riseSet.morning); else PrintNoTime(out);
+  if (t.riseSet.happened) PrintTime(out, t.riseSet.morning); else PrintNoTime(out);
   out.PrintText("   SET");
-  if (riseSet.happened) PrintTime(out, riseSet.evening); else PrintNoTime(out);
+  if (t.riseSet.happened) PrintTime(out, t.riseSet.evening); else PrintNoTime(out);
   out.EndLine();
 
   BreakCheck();
   out.PrintTab(12);
   out.PrintText("TRANSIT");
-  // Written as "not within" so that a declination that is no longer a number has no transit.
-  if (!(std::fabs(a.latitude - a.bodyDeclination) <= a.pi / 2)) {
-    PrintNoTime(out);
-  } else {
-    PrintTime(out, SplitClockAngle(a, HourAngleToClock(a, 0)));
-  }
+  if (t.transitHappened) PrintTime(out, t.transit); else PrintNoTime(out);
   out.EndLine();
 
   BreakCheck();
-  const EventPair nautical = EventTimes(a, kNauticalSine, false);
-  if (nautical.happened) {
-    PrintTime(out, nautical.evening);
+  if (t.nautical.happened) {
+    PrintTime(out, t.nautical.evening);
     out.EndLine();
   }
 
@@ -90,12 +94,13 @@ void SunEvents(Screen& out, const AlmanacValues& a) {
   out.PrintTab(12);
   out.PrintText("ASTRONOMICAL TWILIGHT");
   out.EndLine();
-  const EventPair astronomical = SunEventPair(a, kAstronomicalSine);
   out.PrintText("STARTS ");
-  if (astronomical.happened) PrintTime(out, astronomical.morning); else PrintNoTime(out);
+  if (t.astronomical.happened) PrintTime(out, t.astronomical.morning); else PrintNoTime(out);
   out.PrintText("  ENDS");
-  if (astronomical.happened) PrintTime(out, astronomical.evening); else PrintNoTime(out);
+  if (t.astronomical.happened) PrintTime(out, t.astronomical.evening); else PrintNoTime(out);
   out.EndLine();
 }
+
+void SunEvents(Screen& out, const AlmanacValues& a) { PrintSunEvents(out, ComputeSunEvents(a)); }
 
 }  // namespace heliovel

@@ -23,8 +23,23 @@ struct EventPair {
 };
 EventPair SunEventPair(const AlmanacValues& a, double altitudeSine);
 
-// SunEvents: the rise and set, transit, nautical twilight and astronomical twilight lines of
-// the Sun positioned last (SunPosition) at the working latitude; reads a only.
+// The times the Sun events' lines print: rise and set, transit (when the Sun crosses the
+// meridian within the sky), the nautical twilight's evening and the astronomical twilight.
+struct SunEventTimes {
+  EventPair riseSet;
+  bool transitHappened;
+  ClockTime transit;
+  EventPair nautical;  // its morning is not computed
+  EventPair astronomical;
+};
+
+// ComputeSunEvents: the event times of the Sun positioned last (SunPosition) at the working
+// latitude; reads a only.
+SunEventTimes ComputeSunEvents(const AlmanacValues& a);
+// PrintSunEvents: the rise and set, transit, nautical twilight and astronomical twilight
+// lines of t, with a break check before each line after the first.
+void PrintSunEvents(Screen& out, const SunEventTimes& t);
+// SunEvents: ComputeSunEvents, then PrintSunEvents.
 void SunEvents(Screen& out, const AlmanacValues& a);
 
 }  // namespace heliovel

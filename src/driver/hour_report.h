@@ -1,6 +1,8 @@
 #pragma once
 // The printed half of the hour pass: the almanac block and the hourly Earth-Sun section, from
 // the figures the computing half left, and the hardcopy row.
+#include "almanac/moon.h"
+#include "almanac/sun_events.h"
 #include "doppler/hour_pass.h"
 #include "textio/console.h"
 
@@ -16,5 +18,20 @@ enum class ReportPart { kDateHeader, kSunPosition, kSunEvents, kMoon, kVelocity 
 // a part to look at the state there.
 void PrintHourReport(Console& io, ProgramState& s, const HourFigures& f,
                      ReportPart last = ReportPart::kVelocity);
+
+// Everything one hour pass prints, computed ahead of its printing.
+struct ComputedPass {
+  HourFigures figures;
+  SunEventTimes sunTimes;
+  MoonFigures moon;
+};
+
+// ComputeWholePass: ComputeHourPass, ComputeSunEvents and ComputeMoonBlock on s, in this
+// order; s is left as PrintHourReport leaves it (but for the hardcopy's count).
+ComputedPass ComputeWholePass(ProgramState& s);
+
+// PrintComputedReport: the whole report of p as PrintHourReport prints it, with the same
+// break checks; s is the state ComputeWholePass left (its hardcopy count advances).
+void PrintComputedReport(Console& io, ProgramState& s, const ComputedPass& p);
 
 }  // namespace heliovel

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "doppler/site.h"
+#include "driver/pass_pipeline.h"
 
 namespace heliovel {
 namespace {
@@ -139,13 +140,14 @@ void DayRun(Console& io, ProgramState& s) {
 
 int RunInteractive(Console& console) {
   ProgramState s;
+  PassPipeline pipeline;
   try {
     IntroPages(console, s.driver);
     console.ClearScreen();
     askObserverSite(console, s.site);
     for (;;) {
       DateStep(console, s.driver);
-      DayRun(console, s);
+      pipeline.RunDay(console, s);
     }
   } catch (...) {
     return console.FinishFromCurrentException();

@@ -23,6 +23,11 @@ void StartDayRun(DriverState& d);
 // year), then StartDayRun.
 void StartDayRunAt(DriverState& d, double day, double month, double year);
 
+// NextDayAsksDate: reads currentDay (the date step has just set it to startDay + 1) and
+// currentMonth; true when the date step asks for the date: at the first run (no month yet)
+// and from day 28 on, where a month may end.
+inline bool NextDayAsksDate(const DriverState& d) { return !(d.currentDay < 28 && d.currentMonth > 0); }
+
 // BeginHourPass: reads startDay; writes hourCounter = k and currentDay = (k - 1) / 24 +
 // startDay, the day value of pass k (1..24), zone clock hour k - 1.
 void BeginHourPass(DriverState& d, int k);

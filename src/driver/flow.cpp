@@ -106,7 +106,7 @@ void DateStep(Console& io, DriverState& d) {
   out.PrintText("Enter Starting Date For Doppler Analysis:");
   out.EndLine();
   d.currentDay = d.startDay + 1;
-  if (!(d.currentDay < 28 && d.currentMonth > 0)) {
+  if (NextDayAsksDate(d)) {
     out.EndLine();
     out.PrintText("NOTE: Day automatically updates (Please watch for last day of Month)");
     out.EndLine();
@@ -150,6 +150,7 @@ int RunInteractive(Console& console) {
       pipeline.RunDay(console, s);
     }
   } catch (...) {
+    pipeline.Stop();
     return console.FinishFromCurrentException();
   }
 }

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <bit>
 #include <chrono>
 
 #include "driver/flow.h"
@@ -23,57 +24,121 @@ inline void CpuRelax() {
 #endif
 }
 
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+constexpr std::uint64_t kPassBits = 8;  // progress = tag << kPassBits | passes published
+
 }  // namespace
 
 PassPipeline::PassPipeline() : threaded_(MoreThanOneCore()) {}
 
-bool PassPipeline::AwaitDay(std::stop_token& stop, unsigned& taken) {
+bool PassPipeline::SameStart(const ProgramState& a, const ProgramState& b) {
+  const DriverState& p = a.driver;
+  const DriverState& q = b.driver;
+  const ObserverSite& u = a.site;
+  const ObserverSite& v = b.site;
+  const DopplerState& x = a.doppler;
+  const DopplerState& y = b.doppler;
+  return SameBits(p.currentDay, q.currentDay) && SameBits(p.currentMonth, q.currentMonth) &&
+         SameBits(p.currentYear, q.currentYear) && SameBits(p.startDay, q.startDay) &&
+         SameBits(p.hourCounter, q.hourCounter) && p.hardcopyAnswer == q.hardcopyAnswer &&
+         SameBits(u.latitudeDeg, v.latitudeDeg) && SameBits(u.longitudeDeg, v.longitudeDeg) &&
+         SameBits(u.elevationFeet, v.elevationFeet) && SameBits(u.parallelRadiusKm, v.parallelRadiusKm) &&
+         SameBits(u.rotationRadiusKm, v.rotationRadiusKm) && SameBits(u.circumferenceKm, v.circumferenceKm) &&
+         SameBits(x.previousSunDistanceAu, y.previousSunDistanceAu) &&
+         SameBits(x.geocentricVelocityKmh, y.geocentricVelocityKmh) &&
+         SameBits(x.correctedDistanceKm, y.correctedDistanceKm) &&
+         SameBits(x.correctedDistanceLaterKm, y.correctedDistanceLaterKm) &&
+         SameBits(x.previousDeclinationDeg, y.previousDeclinationDeg) &&
+         SameBits(x.dopplerVelocityKmh, y.dopplerVelocityKmh);
+}
+
+bool PassPipeline::AwaitRun(std::stop_token& stop, std::uint64_t day, bool ahead, std::uint64_t& given) {
+  // A day run given, or leave to compute day + 1 ahead once its bank is no longer printed.
+  const std::uint64_t taken = given;
+  const auto ready = [&] {
+    return given_.load(std::memory_order_acquire) != taken ||
+           (ahead && printing_.load(std::memory_order_acquire) >= day);
+  };
   // The next day run follows within microseconds unless the date step waits for an answer:
-  // a sleep and a wake-up would cost more than the pass, so look for a while first.
+  // a sleep and a wake-up would cost more than a pass, so look for a while first.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-  for (int spins = 0; dayTicket_.load(std::memory_order_acquire) == taken; ++spins) {
+  for (int spins = 1; !ready(); ++spins) {
     CpuRelax();
     if ((spins & 63) == 0 && (stop.stop_requested() || std::chrono::steady_clock::now() > deadline)) break;
   }
   std::unique_lock lock(mutex_);
   sleeping_ = true;
-  const bool given = wake_.wait(lock, stop, [&] { return dayTicket_.load(std::memory_order_relaxed) != taken; });
+  const bool woken = wake_.wait(lock, stop, ready);
   sleeping_ = false;
-  if (!given) return false;
-  taken = dayTicket_.load(std::memory_order_relaxed);
+  if (!woken) return false;
+  given = given_.load(std::memory_order_relaxed);
   return true;
 }
 
 void PassPipeline::Work(std::stop_token stop) {
-  unsigned taken = 0;
+  std::uint64_t day = 0;    // the day run computed last
+  std::uint64_t taken = 0;  // the day run given last and taken
+  bool ahead = false;       // s holds the start of day + 1, as its date step will leave it
   ProgramState s;
-  while (AwaitDay(stop, taken)) {
-    {
+  for (;;) {
+    std::uint64_t given = taken;
+    if (!AwaitRun(stop, day, ahead, given)) return;
+    std::uint64_t tag;
+    if (given != taken) {
       std::lock_guard lock(mutex_);
       s = start_;
+      taken = given;
+      day = given;
+      tag = 2 * day + 1;
+    } else {
+      day = day + 1;
+      tag = 2 * day;
     }
+    Bank& bank = banks_[day % 2];
+    bank.start = s;
+    bank.progress.store(tag << kPassBits, std::memory_order_release);
+    bool dropped = false;
     for (int k = 1; k <= 24; ++k) {
-      if (stop.stop_requested() || abandon_.load(std::memory_order_relaxed)) break;
+      if (stop.stop_requested()) return;
+      // A day run given while this one is computed replaces it.
+      if (given_.load(std::memory_order_acquire) != taken) {
+        dropped = true;
+        break;
+      }
       BeginHourPass(s.driver, k);
-      Slot& slot = slots_[static_cast<std::size_t>(k - 1)];
+      Slot& slot = bank.slots[static_cast<std::size_t>(k - 1)];
       slot.pass = ComputeWholePass(s);
       slot.state = s;
-      ready_.store(k, std::memory_order_release);
+      bank.progress.store(tag << kPassBits | static_cast<std::uint64_t>(k), std::memory_order_release);
     }
-    working_.store(false, std::memory_order_release);
+    // The date step's own steps: the next day, and the day run's start when it asks nothing.
+    ahead = false;
+    if (!dropped) {
+      s.driver.currentDay = s.driver.startDay + 1;
+      if (!NextDayAsksDate(s.driver)) {
+        StartDayRun(s.driver);
+        ahead = true;
+      }
+    }
   }
 }
 
-void PassPipeline::WaitForSlot(int k) const {
+void PassPipeline::WaitForPass(const Bank& bank, std::uint64_t tag, int k) const {
+  const std::uint64_t wanted = tag << kPassBits | static_cast<std::uint64_t>(k);
   // A pass takes microseconds: spin a little, then give the core away between looks.
-  for (int spins = 0; ready_.load(std::memory_order_acquire) < k; ++spins) {
-    if (spins < 2000) CpuRelax(); else std::this_thread::yield();
+  for (int spins = 0;; ++spins) {
+    const std::uint64_t p = bank.progress.load(std::memory_order_acquire);
+    if (p >> kPassBits == tag && p >= wanted) return;
+    if (spins < 4000) CpuRelax(); else std::this_thread::yield();
   }
 }
 
-void PassPipeline::AbandonDay() {
-  abandon_.store(true, std::memory_order_relaxed);
-  while (working_.load(std::memory_order_acquire)) std::this_thread::yield();
+void PassPipeline::Stop() {
+  if (worker_.joinable()) {
+    worker_.request_stop();
+    worker_.join();
+  }
 }
 
 void PassPipeline::RunDay(Console& io, ProgramState& s) {
@@ -90,31 +155,41 @@ void PassPipeline::RunDay(Console& io, ProgramState& s) {
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
-  bool wakeWorker;
+  const std::uint64_t n = ++day_;
+  Bank& bank = banks_[n % 2];
+  std::uint64_t tag = 2 * n;
+  const bool computedAhead =
+      bank.progress.load(std::memory_order_acquire) >> kPassBits == tag && SameStart(bank.start, s);
+  bool wake;
   {
     std::lock_guard lock(mutex_);
-    start_ = s;
-    ready_.store(0, std::memory_order_relaxed);
-    abandon_.store(false, std::memory_order_relaxed);
-    working_.store(true, std::memory_order_relaxed);
-    dayTicket_.fetch_add(1, std::memory_order_release);
-    wakeWorker = sleeping_;
+    if (!computedAhead) {
+      tag = 2 * n + 1;
+      start_ = s;
+      given_.store(n, std::memory_order_release);
+    }
+    printing_.store(n, std::memory_order_release);
+    wake = sleeping_;
   }
-  if (wakeWorker) wake_.notify_one();
+  if (wake) wake_.notify_one();
+
+  // The hardcopy's count is this thread's own; the rest of the state is the worker's.
+  HardcopyState hardcopy = s.hardcopy;
+  int k = 1;
   try {
-    for (int k = 1; k <= 24; ++k) {
-      WaitForSlot(k);
-      Slot& slot = slots_[static_cast<std::size_t>(k - 1)];
-      // The hardcopy's count is the printing side's own.
-      slot.state.hardcopy = s.hardcopy;
+    for (; k <= 24; ++k) {
+      WaitForPass(bank, tag, k);
+      Slot& slot = bank.slots[static_cast<std::size_t>(k - 1)];
+      slot.state.hardcopy = hardcopy;
       BreakCheck();
       PrintComputedReport(io, slot.state, slot.pass);
-      s = slot.state;
+      hardcopy = slot.state.hardcopy;
     }
   } catch (...) {
-    AbandonDay();
+    if (k <= 24) s = bank.slots[static_cast<std::size_t>(k - 1)].state;
     throw;
   }
+  s = bank.slots[23].state;
 }
 
 }  // namespace heliovel

@@ -1,9 +1,13 @@
 #pragma once
-// The day run on two cores: a worker thread computes the 24 passes of a day run (their inputs
-// are all known once the date step is answered) while this thread prints them in order.
+// The day run on two cores: a worker thread computes the 24 passes of a day run while this
+// thread prints them in order. A day run's inputs are all known once its date step is
+// answered; when the next date step will ask nothing (day 2 to 27 of a month), the worker
+// goes on with the next day run while this one is printed, and the date step's result is
+// checked against what it assumed before a pass of it is printed.
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -24,31 +28,42 @@ class PassPipeline {
   PassPipeline& operator=(const PassPipeline&) = delete;
 
   // RunDay: DayRun's 24 passes on io from s (after its date step), printed byte for byte as
-  // DayRun prints them; leaves s as DayRun leaves it. A break while the worker computes stops
-  // it before RunDay returns by the exception.
+  // DayRun prints them; leaves s as DayRun leaves it. Between two RunDay calls only s.driver
+  // may change (a date step) unless the site or the Doppler values change too, which makes
+  // the worker start over from s. A break or a printer failure leaves by the exception; the
+  // worker drops what it computes at the next pass.
   void RunDay(Console& io, ProgramState& s);
+  // Stop: the worker drops what it computes and ends (the destructor does it too).
+  void Stop();
 
  private:
   struct Slot {
     ProgramState state;  // as the pass's computing left it
     ComputedPass pass;
   };
+  // A day run's 24 slots, the start it was computed from, and its progress: the run's tag
+  // (2 n for day run n computed ahead, 2 n + 1 for day run n as given) times 256 plus the
+  // passes published (release/acquire).
+  struct Bank {
+    std::array<Slot, 24> slots{};
+    ProgramState start;
+    std::atomic<std::uint64_t> progress{0};
+  };
 
-  bool AwaitDay(std::stop_token& stop, unsigned& taken);
   void Work(std::stop_token stop);
-  void WaitForSlot(int k) const;
-  void AbandonDay();
+  bool AwaitRun(std::stop_token& stop, std::uint64_t day, bool ahead, std::uint64_t& given);
+  void WaitForPass(const Bank& bank, std::uint64_t tag, int k) const;
+  static bool SameStart(const ProgramState& a, const ProgramState& b);
 
   bool threaded_;
-  std::array<Slot, 24> slots_{};
-  std::atomic<int> ready_{0};          // slots published in this day run (release/acquire)
-  std::atomic<bool> abandon_{false};   // the printing side gave the day up
-  std::atomic<bool> working_{false};  // a day run given and not yet finished or given up
-  std::atomic<unsigned> dayTicket_{0};  // counts the day runs given
+  std::array<Bank, 2> banks_;              // day run n in banks_[n % 2]
+  std::uint64_t day_ = 0;                  // this thread's count of day runs
+  std::atomic<std::uint64_t> printing_{0};  // the day run this thread prints (or printed last)
+  std::atomic<std::uint64_t> given_{0};     // the last day run given with its start in start_
   std::mutex mutex_;
   std::condition_variable_any wake_;
   bool sleeping_ = false;  // under mutex_: the worker waits on wake_
-  ProgramState start_;     // under mutex_
+  ProgramState start_;     // under mutex_: the start of day run given_
   std::jthread worker_;    // last: stopped and joined before the rest goes
 };
 

@@ -108,18 +108,21 @@ void PassPipeline::Work(std::stop_token stop) {
       }
       BeginHourPass(s.driver, k);
       Slot& slot = bank.slots[static_cast<std::size_t>(k - 1)];
+      // The slot's lines were last in the printing core's cache: ask for them while the pass
+      // is computed.
+      for (std::size_t line = 0; line < sizeof slot; line += 64) {
+        __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
+      }
       slot.pass = ComputeWholePass(s);
       slot.state = s;
       bank.progress.store(tag << kPassBits | static_cast<std::uint64_t>(k), std::memory_order_release);
     }
-    // The date step's own steps: the next day, and the day run's start when it asks nothing.
-    ahead = false;
-    if (!dropped) {
+    // The date step's own steps for the next day, as it leaves them when it asks nothing or
+    // its questions are answered with the day it proposes (what the printing side checks).
+    ahead = !dropped;
+    if (ahead) {
       s.driver.currentDay = s.driver.startDay + 1;
-      if (!NextDayAsksDate(s.driver)) {
-        StartDayRun(s.driver);
-        ahead = true;
-      }
+      StartDayRun(s.driver);
     }
   }
 }

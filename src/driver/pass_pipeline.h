@@ -1,9 +1,9 @@
 #pragma once
 // The day run on two cores: a worker thread computes the 24 passes of a day run while this
 // thread prints them in order. A day run's inputs are all known once its date step is
-// answered; when the next date step will ask nothing (day 2 to 27 of a month), the worker
-// goes on with the next day run while this one is printed, and the date step's result is
-// checked against what it assumed before a pass of it is printed.
+// answered; the worker goes on with the next day run as the date step leaves it when it asks
+// nothing or is answered with the day it proposes, while this one is printed; the date step's
+// result is checked against what it assumed before a pass of it is printed.
 #include <array>
 #include <atomic>
 #include <condition_variable>

@@ -11,11 +11,11 @@
 namespace heliovel {
 namespace {
 
-bool MoreThanOneCore() {
+bool MoreThanTwoCores() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-  return CPU_COUNT(&allowed) > 1;
+  return CPU_COUNT(&allowed) > 2;
 }
 
 inline void CpuRelax() {
@@ -30,7 +30,7 @@ constexpr std::uint64_t kPassBits = 8;  // progress = tag << kPassBits | passes 
 
 }  // namespace
 
-PassPipeline::PassPipeline() : threaded_(MoreThanOneCore()) {}
+PassPipeline::PassPipeline() : threaded_(MoreThanTwoCores()) {}
 
 bool PassPipeline::SameStart(const ProgramState& a, const ProgramState& b) {
   const DriverState& p = a.driver;
@@ -96,8 +96,16 @@ void PassPipeline::Work(std::stop_token stop) {
       tag = 2 * day;
     }
     Bank& bank = banks_[day % 2];
+    // The bank is claimed (tag 0: nobody's run) and the Moon's worker let finish a pass it
+    // may be on there before a slot is rewritten.
+    bank.progress.store(0, std::memory_order_seq_cst);
+    for (;;) {
+      const std::uint64_t busy = moonBusy_.load(std::memory_order_seq_cst);
+      if (busy == 0 || (busy / 2) % 2 != day % 2) break;
+      CpuRelax();
+    }
     bank.start = s;
-    bank.progress.store(tag << kPassBits, std::memory_order_release);
+    bank.progress.store(tag << kPassBits, std::memory_order_seq_cst);
     bool dropped = false;
     for (int k = 1; k <= 24; ++k) {
       if (stop.stop_requested()) return;
@@ -113,9 +121,14 @@ void PassPipeline::Work(std::stop_token stop) {
       for (std::size_t line = 0; line < sizeof slot; line += 64) {
         __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
       }
-      slot.pass = ComputeWholePass(s);
+      slot.pass.figures = ComputeHourPass(s);
+      slot.pass.sunTimes = ComputeSunEvents(s.almanac);
       slot.state = s;
-      bank.progress.store(tag << kPassBits | static_cast<std::uint64_t>(k), std::memory_order_release);
+      bank.progress.store(tag << kPassBits | static_cast<std::uint64_t>(k), std::memory_order_seq_cst);
+      if (moonSleeping_.load(std::memory_order_seq_cst)) {
+        std::lock_guard lock(mutex_);
+        moonWake_.notify_one();
+      }
     }
     // The date step's own steps for the next day, as it leaves them when it asks nothing or
     // its questions are answered with the day it proposes (what the printing side checks).
@@ -127,20 +140,82 @@ void PassPipeline::Work(std::stop_token stop) {
   }
 }
 
+bool PassPipeline::NextMoonPass(std::array<std::uint64_t, 2>& tags, std::array<int, 2>& done, std::size_t& which) const {
+  // The earliest run with a pass computed and its Moon not yet: a run replaced in its bank
+  // starts again from its first pass.
+  bool found = false;
+  std::uint64_t best = 0;
+  for (std::size_t b = 0; b < 2; ++b) {
+    const std::uint64_t p = banks_[b].progress.load(std::memory_order_seq_cst);
+    const std::uint64_t tag = p >> kPassBits;
+    if (tag == 0) continue;
+    if (tag != tags[b]) {
+      tags[b] = tag;
+      done[b] = 0;
+    }
+    const int computed = static_cast<int>(p & ((1u << kPassBits) - 1));
+    if (done[b] < computed && (!found || tag < best)) {
+      found = true;
+      best = tag;
+      which = b;
+    }
+  }
+  return found;
+}
+
+void PassPipeline::MoonWork(std::stop_token stop) {
+  std::array<std::uint64_t, 2> tags{0, 0};
+  std::array<int, 2> done{0, 0};
+  std::size_t b = 0;
+  for (;;) {
+    if (!NextMoonPass(tags, done, b)) {
+      // Look for a while, then sleep until the worker publishes a pass.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+      bool found = false;
+      for (int spins = 1; !(found = NextMoonPass(tags, done, b)); ++spins) {
+        CpuRelax();
+        if ((spins & 63) == 0 && (stop.stop_requested() || std::chrono::steady_clock::now() > deadline)) break;
+      }
+      if (!found) {
+        std::unique_lock lock(mutex_);
+        moonSleeping_.store(true, std::memory_order_seq_cst);
+        const bool woken = moonWake_.wait(lock, stop, [&] { return NextMoonPass(tags, done, b); });
+        moonSleeping_.store(false, std::memory_order_relaxed);
+        if (!woken) return;
+      }
+    }
+    if (stop.stop_requested()) return;
+    Bank& bank = banks_[b];
+    const std::uint64_t tag = tags[b];
+    // Busy first, then the run looked at again: the worker, which claims a bank before it
+    // rewrites it, then waits for this pass to end.
+    moonBusy_.store(tag, std::memory_order_seq_cst);
+    if (bank.progress.load(std::memory_order_seq_cst) >> kPassBits == tag) {
+      Slot& slot = bank.slots[static_cast<std::size_t>(done[b])];
+      slot.pass.moon = ComputeMoonBlock(slot.state.almanac);
+      ++done[b];
+      bank.moonProgress.store(tag << kPassBits | static_cast<std::uint64_t>(done[b]), std::memory_order_release);
+    }
+    moonBusy_.store(0, std::memory_order_seq_cst);
+  }
+}
+
 void PassPipeline::WaitForPass(const Bank& bank, std::uint64_t tag, int k) const {
   const std::uint64_t wanted = tag << kPassBits | static_cast<std::uint64_t>(k);
   // A pass takes microseconds: spin a little, then give the core away between looks.
   for (int spins = 0;; ++spins) {
-    const std::uint64_t p = bank.progress.load(std::memory_order_acquire);
+    const std::uint64_t p = bank.moonProgress.load(std::memory_order_acquire);
     if (p >> kPassBits == tag && p >= wanted) return;
     if (spins < 4000) CpuRelax(); else std::this_thread::yield();
   }
 }
 
 void PassPipeline::Stop() {
-  if (worker_.joinable()) {
-    worker_.request_stop();
-    worker_.join();
+  for (std::jthread* t : {&worker_, &moonWorker_}) {
+    if (t->joinable()) {
+      t->request_stop();
+      t->join();
+    }
   }
 }
 
@@ -156,6 +231,7 @@ void PassPipeline::RunDay(Console& io, ProgramState& s) {
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+    moonWorker_ = std::jthread([this](std::stop_token stop) { MoonWork(stop); });
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
   const std::uint64_t n = ++day_;

@@ -47,11 +47,14 @@ class PassPipeline {
   struct Bank {
     std::array<Slot, 24> slots{};
     ProgramState start;
-    std::atomic<std::uint64_t> progress{0};
+    std::atomic<std::uint64_t> progress{0};      // the passes computed but for the Moon
+    std::atomic<std::uint64_t> moonProgress{0};  // the passes whole (the same tag)
   };
 
   void Work(std::stop_token stop);
   bool AwaitRun(std::stop_token& stop, std::uint64_t day, bool ahead, std::uint64_t& given);
+  bool NextMoonPass(std::array<std::uint64_t, 2>& tags, std::array<int, 2>& done, std::size_t& which) const;
+  void MoonWork(std::stop_token stop);
   void WaitForPass(const Bank& bank, std::uint64_t tag, int k) const;
   static bool SameStart(const ProgramState& a, const ProgramState& b);
 
@@ -64,7 +67,11 @@ class PassPipeline {
   std::condition_variable_any wake_;
   bool sleeping_ = false;  // under mutex_: the worker waits on wake_
   ProgramState start_;     // under mutex_: the start of day run given_
-  std::jthread worker_;    // last: stopped and joined before the rest goes
+  std::atomic<std::uint64_t> moonBusy_{0};  // the run whose slot the Moon's worker is on, or 0
+  std::atomic<bool> moonSleeping_{false};
+  std::condition_variable_any moonWake_;
+  std::jthread worker_;      // last: stopped and joined before the rest goes
+  std::jthread moonWorker_;
 };
 
 }  // namespace heliovel

@@ -43,12 +43,4 @@ void PrintComputedReport(Console& io, ProgramState& s, const ComputedPass& p) {
       io, s, p.figures, ReportPart::kVelocity, [&] { return p.sunTimes; }, [&] { return p.moon; });
 }
 
-ComputedPass ComputeWholePass(ProgramState& s) {
-  ComputedPass p;
-  p.figures = ComputeHourPass(s);
-  p.sunTimes = ComputeSunEvents(s.almanac);
-  p.moon = ComputeMoonBlock(s.almanac);
-  return p;
-}
-
 }  // namespace heliovel

@@ -26,12 +26,9 @@ struct ComputedPass {
   MoonFigures moon;
 };
 
-// ComputeWholePass: ComputeHourPass, ComputeSunEvents and ComputeMoonBlock on s, in this
-// order; s is left as PrintHourReport leaves it (but for the hardcopy's count).
-ComputedPass ComputeWholePass(ProgramState& s);
-
 // PrintComputedReport: the whole report of p as PrintHourReport prints it, with the same
-// break checks; s is the state ComputeWholePass left (its hardcopy count advances).
+// break checks; s is the state ComputeHourPass, ComputeSunEvents and ComputeMoonBlock left
+// (its hardcopy count advances).
 void PrintComputedReport(Console& io, ProgramState& s, const ComputedPass& p);
 
 }  // namespace heliovel

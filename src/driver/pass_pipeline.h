@@ -1,6 +1,7 @@
 #pragma once
-// The day run on two cores: a worker thread computes the 24 passes of a day run while this
-// thread prints them in order. A day run's inputs are all known once its date step is
+// The day run on three cores: a worker thread computes the date, Sun and Doppler figures of
+// the 24 passes of a day run, a second one each pass's Moon block after it, while this thread
+// prints them in order. A day run's inputs are all known once its date step is
 // answered; the worker goes on with the next day run as the date step leaves it when it asks
 // nothing or is answered with the day it proposes, while this one is printed; the date step's
 // result is checked against what it assumed before a pass of it is printed.
@@ -20,8 +21,9 @@ namespace heliovel {
 
 class PassPipeline {
  public:
-  // Threaded when the process may run on more than one core; otherwise every day run is
-  // computed and printed inline, as DayRun does. The worker starts at the first day run.
+  // Threaded when the process may run on three cores or more (the three threads wait by
+  // spinning); otherwise every day run is computed and printed inline, as DayRun does. The
+  // workers start at the first day run.
   PassPipeline();
   explicit PassPipeline(bool threaded) : threaded_(threaded) {}
   PassPipeline(const PassPipeline&) = delete;

@@ -192,7 +192,7 @@ void PassPipeline::MoonWork(std::stop_token stop) {
     moonBusy_.store(tag, std::memory_order_seq_cst);
     if (bank.progress.load(std::memory_order_seq_cst) >> kPassBits == tag) {
       Slot& slot = bank.slots[static_cast<std::size_t>(done[b])];
-      slot.pass.moon = ComputeMoonBlock(slot.state.almanac);
+      slot.pass.moon = ComputeMoonEvents(slot.state.almanac);
       ++done[b];
       bank.moonProgress.store(tag << kPassBits | static_cast<std::uint64_t>(done[b]), std::memory_order_release);
     }
@@ -260,6 +260,8 @@ void PassPipeline::RunDay(Console& io, ProgramState& s) {
       WaitForPass(bank, tag, k);
       Slot& slot = bank.slots[static_cast<std::size_t>(k - 1)];
       slot.state.hardcopy = hardcopy;
+      // The phase after the Moon's searches, here: the Moon's worker has the longest share.
+      ComputeMoonPhase(slot.state.almanac, slot.pass.moon);
       BreakCheck();
       PrintComputedReport(io, slot.state, slot.pass);
       hardcopy = slot.state.hardcopy;

@@ -11,6 +11,7 @@
 #include "almanac/moon.h"
 #include "doppler/site.h"
 #include "driver/flow.h"
+#include "driver/pass_pipeline.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
 
@@ -132,6 +133,20 @@ void BM_MoonBlock(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Whole day runs of 24 passes as the program makes them, with 0 (inline) to 3 Moon workers:
+// the wall time of a pass when the passes are computed on further cores while printed.
+void BM_DayRun(benchmark::State& state) {
+  StartedProgram program("N");
+  PassPipeline pipeline(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    DriverState& d = program.s.driver;
+    StartDayRunAt(d, d.startDay < 27 ? d.startDay + 1 : 1, d.currentMonth, d.currentYear);
+    pipeline.RunDay(program.console, program.s);
+    program.console.screen().ClearText();
+  }
+  state.SetItemsProcessed(state.iterations() * 24);
+}
+
 // The screen's items alone: the texts, numbers, tabs and line ends of one pass's Doppler
 // section (about a third of a pass's items) into a screen kept in memory.
 void BM_ScreenItems(benchmark::State& state) {
@@ -177,6 +192,7 @@ BENCHMARK(BM_NumberText_ReturnedString);
 BENCHMARK(BM_HourPass);
 BENCHMARK(BM_HourPassWithHardcopy);
 BENCHMARK(BM_MoonBlock);
+BENCHMARK(BM_DayRun)->DenseRange(0, PassPipeline::kMaxMoonWorkers)->UseRealTime();
 BENCHMARK(BM_ScreenItems);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 
@@ -11,11 +12,13 @@
 namespace heliovel {
 namespace {
 
-bool MoreThanTwoCores() {
+// One Moon worker for each core the process may run on beyond the printing thread's and the
+// pass worker's.
+int MoonWorkersForCores() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-  return CPU_COUNT(&allowed) > 2;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+  return std::clamp(CPU_COUNT(&allowed) - 2, 0, PassPipeline::kMaxMoonWorkers);
 }
 
 inline void CpuRelax() {
@@ -30,7 +33,9 @@ constexpr std::uint64_t kPassBits = 8;  // progress = tag << kPassBits | passes 
 
 }  // namespace
 
-PassPipeline::PassPipeline() : threaded_(MoreThanTwoCores()) {}
+PassPipeline::PassPipeline() : moonWorkers_(MoonWorkersForCores()) {}
+
+PassPipeline::PassPipeline(int moonWorkers) : moonWorkers_(std::clamp(moonWorkers, 0, kMaxMoonWorkers)) {}
 
 bool PassPipeline::SameStart(const ProgramState& a, const ProgramState& b) {
   const DriverState& p = a.driver;
@@ -96,14 +101,10 @@ void PassPipeline::Work(std::stop_token stop) {
       tag = 2 * day;
     }
     Bank& bank = banks_[day % 2];
-    // The bank is claimed (tag 0: nobody's run) and the Moon's worker let finish a pass it
+    // The bank is claimed (tag 0: nobody's run) and the Moon's workers let finish a pass they
     // may be on there before a slot is rewritten.
     bank.progress.store(0, std::memory_order_seq_cst);
-    for (;;) {
-      const std::uint64_t busy = moonBusy_.load(std::memory_order_seq_cst);
-      if (busy == 0 || (busy / 2) % 2 != day % 2) break;
-      CpuRelax();
-    }
+    while (MoonBusyIn(day)) CpuRelax();
     bank.start = s;
     bank.progress.store(tag << kPassBits, std::memory_order_seq_cst);
     bool dropped = false;
@@ -125,9 +126,9 @@ void PassPipeline::Work(std::stop_token stop) {
       slot.pass.sunTimes = ComputeSunEvents(s.almanac);
       slot.state = s;
       bank.progress.store(tag << kPassBits | static_cast<std::uint64_t>(k), std::memory_order_seq_cst);
-      if (moonSleeping_.load(std::memory_order_seq_cst)) {
+      if (moonSleepers_.load(std::memory_order_seq_cst) != 0) {
         std::lock_guard lock(mutex_);
-        moonWake_.notify_one();
+        moonWake_.notify_all();
       }
     }
     // The date step's own steps for the next day, as it leaves them when it asks nothing or
@@ -140,21 +141,29 @@ void PassPipeline::Work(std::stop_token stop) {
   }
 }
 
-bool PassPipeline::NextMoonPass(std::array<std::uint64_t, 2>& tags, std::array<int, 2>& done, std::size_t& which) const {
-  // The earliest run with a pass computed and its Moon not yet: a run replaced in its bank
-  // starts again from its first pass.
+bool PassPipeline::MoonBusyIn(std::uint64_t day) const {
+  for (int w = 0; w < moonWorkers_; ++w) {
+    const std::uint64_t busy = moonBusy_[static_cast<std::size_t>(w)].load(std::memory_order_seq_cst);
+    if (busy != 0 && (busy / 2) % 2 == day % 2) return true;
+  }
+  return false;
+}
+
+bool PassPipeline::NextMoonPass(int worker, MoonCursor& cursor, std::size_t& which) const {
+  // The earliest run with a pass of this worker's computed and its Moon not yet: a run
+  // replaced in its bank starts again from the worker's first pass.
   bool found = false;
   std::uint64_t best = 0;
   for (std::size_t b = 0; b < 2; ++b) {
     const std::uint64_t p = banks_[b].progress.load(std::memory_order_seq_cst);
     const std::uint64_t tag = p >> kPassBits;
     if (tag == 0) continue;
-    if (tag != tags[b]) {
-      tags[b] = tag;
-      done[b] = 0;
+    if (tag != cursor.tags[b]) {
+      cursor.tags[b] = tag;
+      cursor.next[b] = worker;
     }
     const int computed = static_cast<int>(p & ((1u << kPassBits) - 1));
-    if (done[b] < computed && (!found || tag < best)) {
+    if (cursor.next[b] < computed && (!found || tag < best)) {
       found = true;
       best = tag;
       which = b;
@@ -163,64 +172,65 @@ bool PassPipeline::NextMoonPass(std::array<std::uint64_t, 2>& tags, std::array<i
   return found;
 }
 
-void PassPipeline::MoonWork(std::stop_token stop) {
-  std::array<std::uint64_t, 2> tags{0, 0};
-  std::array<int, 2> done{0, 0};
+void PassPipeline::MoonWork(std::stop_token stop, int worker) {
+  MoonCursor cursor;
+  std::atomic<std::uint64_t>& busy = moonBusy_[static_cast<std::size_t>(worker)];
   std::size_t b = 0;
   for (;;) {
-    if (!NextMoonPass(tags, done, b)) {
+    if (!NextMoonPass(worker, cursor, b)) {
       // Look for a while, then sleep until the worker publishes a pass.
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
       bool found = false;
-      for (int spins = 1; !(found = NextMoonPass(tags, done, b)); ++spins) {
+      for (int spins = 1; !(found = NextMoonPass(worker, cursor, b)); ++spins) {
         CpuRelax();
         if ((spins & 63) == 0 && (stop.stop_requested() || std::chrono::steady_clock::now() > deadline)) break;
       }
       if (!found) {
         std::unique_lock lock(mutex_);
-        moonSleeping_.store(true, std::memory_order_seq_cst);
-        const bool woken = moonWake_.wait(lock, stop, [&] { return NextMoonPass(tags, done, b); });
-        moonSleeping_.store(false, std::memory_order_relaxed);
+        moonSleepers_.fetch_add(1, std::memory_order_seq_cst);
+        const bool woken = moonWake_.wait(lock, stop, [&] { return NextMoonPass(worker, cursor, b); });
+        moonSleepers_.fetch_sub(1, std::memory_order_relaxed);
         if (!woken) return;
       }
     }
     if (stop.stop_requested()) return;
     Bank& bank = banks_[b];
-    const std::uint64_t tag = tags[b];
+    const std::uint64_t tag = cursor.tags[b];
     // Busy first, then the run looked at again: the worker, which claims a bank before it
     // rewrites it, then waits for this pass to end.
-    moonBusy_.store(tag, std::memory_order_seq_cst);
+    busy.store(tag, std::memory_order_seq_cst);
     if (bank.progress.load(std::memory_order_seq_cst) >> kPassBits == tag) {
-      Slot& slot = bank.slots[static_cast<std::size_t>(done[b])];
+      Slot& slot = bank.slots[static_cast<std::size_t>(cursor.next[b])];
       slot.pass.moon = ComputeMoonEvents(slot.state.almanac);
-      ++done[b];
-      bank.moonProgress.store(tag << kPassBits | static_cast<std::uint64_t>(done[b]), std::memory_order_release);
+      slot.moonTag.store(tag, std::memory_order_release);
+      cursor.next[b] += moonWorkers_;
     }
-    moonBusy_.store(0, std::memory_order_seq_cst);
+    busy.store(0, std::memory_order_seq_cst);
   }
 }
 
-void PassPipeline::WaitForPass(const Bank& bank, std::uint64_t tag, int k) const {
-  const std::uint64_t wanted = tag << kPassBits | static_cast<std::uint64_t>(k);
+void PassPipeline::WaitForPass(const Slot& slot, std::uint64_t tag) {
   // A pass takes microseconds: spin a little, then give the core away between looks.
-  for (int spins = 0;; ++spins) {
-    const std::uint64_t p = bank.moonProgress.load(std::memory_order_acquire);
-    if (p >> kPassBits == tag && p >= wanted) return;
-    if (spins < 4000) CpuRelax(); else std::this_thread::yield();
+  for (int spins = 0; slot.moonTag.load(std::memory_order_acquire) != tag; ++spins) {
+    if (spins < 4000)
+      CpuRelax();
+    else
+      std::this_thread::yield();
   }
 }
 
 void PassPipeline::Stop() {
-  for (std::jthread* t : {&worker_, &moonWorker_}) {
-    if (t->joinable()) {
-      t->request_stop();
-      t->join();
-    }
-  }
+  const auto end = [](std::jthread& t) {
+    if (!t.joinable()) return;
+    t.request_stop();
+    t.join();
+  };
+  end(worker_);
+  for (std::jthread& t : moonThreads_) end(t);
 }
 
 void PassPipeline::RunDay(Console& io, ProgramState& s) {
-  if (!threaded_) {
+  if (moonWorkers_ == 0) {
     DayRun(io, s);
     return;
   }
@@ -231,7 +241,9 @@ void PassPipeline::RunDay(Console& io, ProgramState& s) {
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
-    moonWorker_ = std::jthread([this](std::stop_token stop) { MoonWork(stop); });
+    for (int w = 0; w < moonWorkers_; ++w) {
+      moonThreads_[static_cast<std::size_t>(w)] = std::jthread([this, w](std::stop_token stop) { MoonWork(stop, w); });
+    }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
   const std::uint64_t n = ++day_;
@@ -257,8 +269,8 @@ void PassPipeline::RunDay(Console& io, ProgramState& s) {
   int k = 1;
   try {
     for (; k <= 24; ++k) {
-      WaitForPass(bank, tag, k);
       Slot& slot = bank.slots[static_cast<std::size_t>(k - 1)];
+      WaitForPass(slot, tag);
       slot.state.hardcopy = hardcopy;
       // The phase after the Moon's searches, here: the Moon's worker has the longest share.
       ComputeMoonPhase(slot.state.almanac, slot.pass.moon);

@@ -27,14 +27,14 @@ struct Outcome {
   heliovel::ProgramState state;
 };
 
-Outcome RunDays(const Steps& steps, bool threaded, const std::string& printerName) {
+Outcome RunDays(const Steps& steps, int moonWorkers, const std::string& printerName) {
   const std::string printer = TempPath(printerName);
   Outcome o;
   {
     ProgramFixture f("", printer);
     f.SetSite(46, 124, 0);
     f.state.driver.hardcopyAnswer = "Y";
-    heliovel::PassPipeline pipeline(threaded);
+    heliovel::PassPipeline pipeline(moonWorkers);
     for (int day = 1; day <= steps.days; ++day) {
       steps.prepare(f, day);
       pipeline.RunDay(f.console, f.state);
@@ -61,16 +61,20 @@ TEST(PassPipeline, PrintsAndLeavesWhatTheInlineDayRunDoes) {
   };
   for (const Steps& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome inline_ = RunDays(c, false, "inline.prn");
-    const Outcome threaded = RunDays(c, true, "threaded.prn");
-    EXPECT_EQ(threaded.screen, inline_.screen);
-    EXPECT_EQ(threaded.printer, inline_.printer);
-    EXPECT_FALSE(threaded.printer.empty());
-    EXPECT_EQ(threaded.state.driver.currentDay, inline_.state.driver.currentDay);
-    EXPECT_EQ(threaded.state.driver.hourCounter, inline_.state.driver.hourCounter);
-    EXPECT_EQ(threaded.state.doppler.dopplerVelocityKmh, inline_.state.doppler.dopplerVelocityKmh);
-    EXPECT_EQ(threaded.state.almanac.moonMeanAge, inline_.state.almanac.moonMeanAge);
-    EXPECT_EQ(threaded.state.hardcopy.hardcopyLineCount, inline_.state.hardcopy.hardcopyLineCount);
+    const Outcome inline_ = RunDays(c, 0, "inline.prn");
+    // One Moon worker, and several sharing out the passes.
+    for (int moonWorkers = 1; moonWorkers <= heliovel::PassPipeline::kMaxMoonWorkers; ++moonWorkers) {
+      SCOPED_TRACE(moonWorkers);
+      const Outcome threaded = RunDays(c, moonWorkers, "threaded.prn");
+      EXPECT_EQ(threaded.screen, inline_.screen);
+      EXPECT_EQ(threaded.printer, inline_.printer);
+      EXPECT_FALSE(threaded.printer.empty());
+      EXPECT_EQ(threaded.state.driver.currentDay, inline_.state.driver.currentDay);
+      EXPECT_EQ(threaded.state.driver.hourCounter, inline_.state.driver.hourCounter);
+      EXPECT_EQ(threaded.state.doppler.dopplerVelocityKmh, inline_.state.doppler.dopplerVelocityKmh);
+      EXPECT_EQ(threaded.state.almanac.moonMeanAge, inline_.state.almanac.moonMeanAge);
+      EXPECT_EQ(threaded.state.hardcopy.hardcopyLineCount, inline_.state.hardcopy.hardcopyLineCount);
+    }
   }
 }
 

@@ -36,9 +36,10 @@ ssize_t WriteWithoutSigpipe(int fd, std::string_view bytes) {
   sigemptyset(&pipeOnly);
   sigaddset(&pipeOnly, SIGPIPE);
   sigemptyset(&pending);
-  sigpending(&pending);
-  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
   pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
+  // Only a SIGPIPE blocked before can be pending: one that was not has been delivered.
+  if (sigismember(&old, SIGPIPE) == 1) sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
   const ssize_t n = ::write(fd, bytes.data(), bytes.size());
   const int error = errno;
   if (n < 0 && error == EPIPE && !alreadyPending) {

@@ -2,6 +2,8 @@
 // failures), answers through the console, and the small text functions.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +207,21 @@ std::optional<std::string> PrintOneLine(const std::string& target) {
   return std::nullopt;
 }
 
+// The printer's message after more lines than a pipe holds, "(printed)" when it took them.
+std::string PrintManyLines(const std::string& target) {
+  try {
+    Printer printer(target);
+    for (int i = 0; i < 2000; ++i) {
+      printer.PrintText(Xs(70));
+      printer.EndLine();
+    }
+    printer.Close();
+  } catch (const PrinterFailure& failure) {
+    return failure.message;
+  }
+  return "(printed)";
+}
+
 TEST_F(PrinterFiles, Failures) {
   // A spooler that exits at once closes the pipe: the write must fail, not kill the tests.
   struct sigaction ignore {}, saved {};
@@ -235,19 +252,28 @@ TEST_F(PrinterFiles, SpoolerThatGoesAwayIsAFailureNotASignal) {
   struct sigaction dfl {}, saved {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGPIPE, &dfl, &saved);
-  std::optional<std::string> message;
-  try {
-    Printer printer("|head -c 1");
-    for (int i = 0; i < 2000; ++i) {  // more than a pipe holds
-      printer.PrintText(Xs(70));
-      printer.EndLine();
-    }
-    printer.Close();
-  } catch (const PrinterFailure& failure) {
-    message = failure.message;
-  }
+  const std::string message = PrintManyLines("|head -c 1");
   sigaction(SIGPIPE, &saved, nullptr);
-  EXPECT_EQ(message.value_or("(printed)"), "Device I/O error");
+  EXPECT_EQ(message, "Device I/O error");
+}
+
+TEST_F(PrinterFiles, SpoolerThatGoesAwayTakesBackOnlyItsOwnSignal) {
+  // With SIGPIPE blocked by the program, the failed write's own SIGPIPE is taken back, and one
+  // the program already had pending stays pending.
+  for (const bool pendingBefore : {false, true}) {
+    SCOPED_TRACE(pendingBefore ? "a SIGPIPE pending before" : "none pending before");
+    sigset_t pipeOnly, saved, pending;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &saved);
+    if (pendingBefore) raise(SIGPIPE);
+    EXPECT_EQ(PrintManyLines("|head -c 1"), "Device I/O error");
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE) == 1, pendingBefore);
+    const timespec zero{};
+    if (sigismember(&pending, SIGPIPE) == 1) sigtimedwait(&pipeOnly, nullptr, &zero);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  }
 }
 
 TEST_F(PrinterFiles, SpoolerErrorTextComesWithTheFailure) {

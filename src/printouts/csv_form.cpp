@@ -222,21 +222,38 @@ constexpr std::size_t kRowRoom = 64 + 32 * kNumberRoom;
 
 // The texts of a row's clock fields, each formed again only when its value changes: the
 // zone-clock date, the UTC instant and, with a time zone, the civil time.
+// The UTC field of the instant last written, "1996-07-05T07:00:00Z,": every site's row of an
+// instant has the same, so it is formed once for them all.
+class UtcField {
+ public:
+  std::string_view Of(long long utcSeconds) {
+    if (utcSeconds != utc_ || text_.empty()) {
+      utc_ = utcSeconds;
+      text_ = UtcIsoText(utcSeconds);
+      text_ += ',';
+    }
+    return text_;
+  }
+
+ private:
+  long long utc_ = 0;
+  std::string text_;
+};
+
 class ClockFields {
  public:
   explicit ClockFields(const std::optional<LocalClock>* local) : local_(local) {}
 
   // Put: "date,hour,utc,[local_time,]" of row; empty date, hour and local time where the site
   // has no pass at the instant. localColumn: the CSV has the local_time column.
-  char* Put(char* p, const RowPass& row, bool localColumn) {
+  char* Put(char* p, const RowPass& row, bool localColumn, UtcField& utc) {
     if (row.present && row.date != date_) {
       date_ = row.date;
       dateText_ = IsoDateText(row.date) + ",";
     }
-    if (row.utcSeconds != utc_ || utcText_.empty()) {
-      utc_ = row.utcSeconds;
-      utcText_ = UtcIsoText(row.utcSeconds) + ",";
-      localText_ = *local_ ? IsoCivilTimeText(CivilTimeAt(**local_, utc_)) + "," : ",";
+    if (localColumn && (row.utcSeconds != localUtc_ || localText_.empty())) {
+      localUtc_ = row.utcSeconds;
+      localText_ = *local_ ? IsoCivilTimeText(CivilTimeAt(**local_, localUtc_)) + "," : ",";
     }
     if (row.present) {
       p = heliovel::Put(p, dateText_);
@@ -246,7 +263,7 @@ class ClockFields {
       *p++ = ',';
       *p++ = ',';
     }
-    p = heliovel::Put(p, utcText_);
+    p = heliovel::Put(p, utc.Of(row.utcSeconds));
     if (localColumn) p = heliovel::Put(p, row.present ? std::string_view(localText_) : std::string_view(","));
     return p;
   }
@@ -255,8 +272,7 @@ class ClockFields {
   const std::optional<LocalClock>* local_;
   CivilDate date_;
   std::string dateText_;
-  long long utc_ = 0;
-  std::string utcText_;
+  long long localUtc_ = 0;
   std::string localText_;
 };
 
@@ -279,6 +295,7 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites,
   std::vector<double> doppler(n);
   std::vector<ClockFields> clocks;
   for (std::size_t s = 0; s < n; ++s) clocks.emplace_back(&local[s]);
+  UtcField utc;
   NumberCache day;
   // [site] zone meridian, declination, and the distance of the last two passes.
   std::vector<NumberCache> zone(n), declination(n), distance(2 * n);
@@ -300,7 +317,7 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites,
       shifted.Add(f.geocentricVelocityKmh);
       shifted.Add(f.dopplerVelocityKmh);
       char* p = buffer.Room(kRowRoom + sites[s].size());
-      p = clocks[s].Put(p, row, localColumn);
+      p = clocks[s].Put(p, row, localColumn, utc);
       p = Put(p, sites[s]);
       if (!row.present) {
         std::memset(p, ',', emptyFields);

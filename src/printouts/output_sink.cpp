@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -13,6 +14,7 @@ namespace {
 // Bytes gathered before a write: large writes cost the system little per byte.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
+constexpr std::size_t kPipePieceBytes = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -20,12 +22,15 @@ OutputSink::OutputSink(int fd) : fd_(fd) {
   // A pipe holds 64 kB by default: a larger one lets the writer hand over a whole buffer at a
   // time instead of waiting for the reader every 64 kB. Refused or not a pipe: left as it is.
   struct stat st;
-  if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) ::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(kBufferBytes));
+  if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    ::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(kBufferBytes));
+    pieceBytes_ = kPipePieceBytes;
+  }
 }
 
 bool OutputSink::WriteAll(std::string_view bytes) {
   while (!bytes.empty() && error_ == 0) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd_, bytes.data(), std::min(bytes.size(), pieceBytes_));
     if (n < 0) {
       if (errno != EINTR) error_ = errno;
       continue;

@@ -14,13 +14,15 @@ namespace {
 // Bytes gathered before a write: large writes cost the system little per byte.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
+// Into a pipe, writes of 64 kB: the reader starts on each piece while the next is copied in,
+// where a write of a whole run would fill the pipe and wait for it to be emptied.
 constexpr std::size_t kPipePieceBytes = std::size_t{64} << 10;
 
 }  // namespace
 
 OutputSink::OutputSink(int fd) : fd_(fd) {
-  // A pipe holds 64 kB by default: a larger one lets the writer hand over a whole buffer at a
-  // time instead of waiting for the reader every 64 kB. Refused or not a pipe: left as it is.
+  // A pipe holds 64 kB by default: a larger one lets the writer run ahead of the reader by
+  // a whole buffer instead of waiting for it every 64 kB. Refused or not a pipe: left as it is.
   struct stat st;
   if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) {
     ::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(kBufferBytes));

@@ -21,7 +21,7 @@ class OutputSink {
   bool WriteAll(std::string_view bytes);
   int fd_;
   int error_ = 0;
-  std::size_t pieceBytes_ = static_cast<std::size_t>(-1);
+  std::size_t pieceBytes_ = static_cast<std::size_t>(-1);  // the most one write(2) is given
   std::string buffer_;
 };
 

@@ -12,6 +12,9 @@
 namespace heliovel {
 namespace {
 
+// Cores left to moving the bytes of a printout whose rows are quick to compute.
+constexpr std::size_t kCoresForHeavyOutput = 2;
+
 // The longest text of a double from std::to_chars (shortest form), with its comma.
 constexpr std::size_t kNumberRoom = 32;
 
@@ -462,7 +465,10 @@ bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put,
           OverviewRows(v, sites, source.matchKmh(), source.matchOn(), freqMhz, texts[slot]);
         }
       },
-      [&](std::size_t, std::size_t slot) { return put(texts[slot].View()); });
+      [&](std::size_t, std::size_t slot) { return put(texts[slot].View()); },
+      // A scan of the classic figures writes about 250 bytes a row for well under a
+      // microsecond of computing: moving them takes the writing thread and the reader a core each.
+      scan && !shown.trueSky && !shown.moon ? kCoresForHeavyOutput : 0);
 }
 
 std::string CsvForm(const Printout& p) {

@@ -208,7 +208,9 @@ void WindowSource::ComputeInstantRun(const CivilDate& first, std::size_t firstDa
 std::size_t WindowSource::Slots() const { return SlotCount(workers_); }
 
 bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size_t)>& format,
-                              const std::function<bool(std::size_t, std::size_t)>& deliver) const {
+                              const std::function<bool(std::size_t, std::size_t)>& deliver,
+                              std::size_t coresForOutput) const {
+  const std::size_t workers = workers_ > coresForOutput + 2 ? workers_ - coresForOutput : workers_;
   auto produce = [&](std::size_t run, std::size_t slot) {
     const std::size_t firstDay = run * runDays_;
     const std::size_t days = std::min(runDays_, dayCount_ - firstDay);
@@ -240,9 +242,9 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
     }
     format(view, slot);
   };
-  if (progress_ == nullptr) return RunInOrder(runCount_, workers_, produce, deliver);
+  if (progress_ == nullptr) return RunInOrder(runCount_, workers, produce, deliver);
   progress_->BeginPass(dayCount_);
-  return RunInOrder(runCount_, workers_, produce, [&](std::size_t run, std::size_t slot) {
+  return RunInOrder(runCount_, workers, produce, [&](std::size_t run, std::size_t slot) {
     const bool more = deliver(run, slot);
     const std::size_t done = std::min(dayCount_, (run + 1) * runDays_);
     progress_->Reached(done, AddDays(first_, static_cast<long long>(done) - 1));

@@ -85,8 +85,12 @@ class WindowSource {
   std::size_t RunCount() const { return runCount_; }
   // ShowProgress: every pass of ForEachRun reports the days it has delivered to progress.
   void ShowProgress(Progress* progress) { progress_ = progress; }
+  // coresForOutput: cores left to moving the bytes, for rows that cost less to compute than
+  // to write (the writing thread and a pipe's reader then each keep a core busy); taken only
+  // from more than coresForOutput + 2 workers.
   bool ForEachRun(const std::function<void(const RunView& view, std::size_t slot)>& format,
-                  const std::function<bool(std::size_t run, std::size_t slot)>& deliver) const;
+                  const std::function<bool(std::size_t run, std::size_t slot)>& deliver,
+                  std::size_t coresForOutput = 0) const;
 
  private:
   // ComputeRun: the parts of the run of days days from first (day firstDay of the window).

@@ -272,7 +272,7 @@ void PassPipeline::RunDay(Console& io, ProgramState& s) {
       Slot& slot = bank.slots[static_cast<std::size_t>(k - 1)];
       WaitForPass(slot, tag);
       slot.state.hardcopy = hardcopy;
-      // The phase after the Moon's searches, here: the Moon's worker has the longest share.
+      // The phase after the Moon's searches, here: the Moon's workers have the longest share.
       ComputeMoonPhase(slot.state.almanac, slot.pass.moon);
       BreakCheck();
       PrintComputedReport(io, slot.state, slot.pass);

@@ -1,4 +1,4 @@
-// The day run computed on a second core prints what the day run on one core prints, and
+// The day run computed on further cores prints what the day run on one core prints, and
 // leaves the same state, whether the worker's day computed ahead is taken or thrown away.
 #include "driver/pass_pipeline.h"
 

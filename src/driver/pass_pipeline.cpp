@@ -38,8 +38,8 @@ PassPipeline::PassPipeline() : moonWorkers_(MoonWorkersForCores()) {}
 PassPipeline::PassPipeline(int moonWorkers) : moonWorkers_(std::clamp(moonWorkers, 0, kMaxMoonWorkers)) {}
 
 // Every field of the driver, the site and the Doppler values, bit for bit: what a day run
-// starts from. The almanac's values are all formed anew by each pass, and the declination's
-// cosine memo answers only for its argument's bits; a field added to these structs belongs here.
+// starts from. The almanac's values are all formed anew by each pass, and every memo answers
+// only for its argument's bits; a field added to these structs belongs here.
 bool PassPipeline::SameStart(const ProgramState& a, const ProgramState& b) {
   const DriverState& p = a.driver;
   const DriverState& q = b.driver;

@@ -449,6 +449,31 @@ def astropy_as_the_program():
     warnings.simplefilter("ignore")
 
 
+def astropy_time(utc_jd, delta_t):
+    """An astropy Time whose TT is utc_jd + delta_t (seconds) and whose UT1 is utc_jd: the
+    program's instant. Call after astropy_as_the_program."""
+    from astropy.time import Time
+
+    tt = Time(utc_jd, delta_t / 86400.0, format="jd", scale="tt")
+    utc = tt.utc
+    t = Time(utc.jd1, utc.jd2, format="jd", scale="utc")
+    t.delta_ut1_utc = ((utc_jd - utc.jd1) - utc.jd2) * 86400.0
+    assert abs((t.tt.jd1 - utc_jd) + t.tt.jd2 - delta_t / 86400.0) < 1e-11
+    assert abs((t.ut1.jd1 - utc_jd) + t.ut1.jd2) < 1e-11
+    return t
+
+
+def probe_answers(probe, lines, count, what):
+    """The probe's answer lines to the question lines, one per case; None (after a FAIL line
+    naming what the cases are) when it gives another number of them than count."""
+    result = subprocess.run([probe], input=lines, capture_output=True, text=True, check=True)
+    answers = result.stdout.split("\n")[:-1]
+    if len(answers) != count:
+        print(f"FAIL: the probe gave {len(answers)} lines for {count} {what}")
+        return None
+    return answers
+
+
 def is_on(word):
     """A feature word as CMake hands it on (ON/OFF, true-sky/no-true-sky, plot/no-plot)."""
     return not (word.upper() in ("OFF", "0", "FALSE", "NO") or word.startswith("no-"))

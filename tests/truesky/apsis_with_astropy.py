@@ -21,7 +21,6 @@ Each probe instant must lie within 15 minutes of astropy's, and both must agree 
 year holds an apsis of the kind. Exit 77 (skip) when astropy is missing.
 """
 
-import subprocess
 import sys
 
 import harness
@@ -72,12 +71,10 @@ def main():
             return inside[0], True
         return min(found, key=lambda jd: min(abs(jd - start), abs(jd - end))), False
 
-    lines = "".join(f"apsis {y} {kind}\n" for y in YEARS for kind in ("perihelion", "aphelion"))
-    result = subprocess.run([sys.argv[1]], input=lines, capture_output=True, text=True, check=True)
-    answers = result.stdout.split("\n")[:-1]
     cases = [(y, kind) for y in YEARS for kind in ("perihelion", "aphelion")]
-    if len(answers) != len(cases):
-        print(f"FAIL: the probe gave {len(answers)} lines for {len(cases)} apsides")
+    lines = "".join(f"apsis {y} {kind}\n" for y, kind in cases)
+    answers = harness.probe_answers(sys.argv[1], lines, len(cases), "apsides")
+    if answers is None:
         return 1
 
     failures = 0

@@ -24,7 +24,6 @@ connection fails the test. Exit 77 (skip) when astropy is missing.
 
 import datetime
 import os
-import subprocess
 import sys
 import time
 
@@ -65,7 +64,6 @@ def main():
         import numpy as np
         from astropy import units as u
         from astropy.coordinates import EarthLocation, get_body_barycentric
-        from astropy.time import Time
     except ImportError as error:
         print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-astropy")
@@ -78,22 +76,10 @@ def main():
     cases = [(site, row) for site in SITES for row in ROWS]
     probe_input = "".join("%r %r %r %d %d %d %d\n" % (site + row) for site, row in cases)
     started = time.monotonic()
-    result = subprocess.run([probe], input=probe_input, capture_output=True, text=True, check=True)
+    lines = harness.probe_answers(probe, probe_input, len(cases), "rows")
     probe_seconds = time.monotonic() - started
-    lines = result.stdout.split("\n")[:-1]
-    if len(lines) != len(cases):
-        print(f"FAIL: the probe gave {len(lines)} lines for {len(cases)} rows")
+    if lines is None:
         return 1
-
-    def astropy_time(utc_jd, delta_t):
-        """A Time whose TT is utc_jd + delta_t and whose UT1 is utc_jd."""
-        tt = Time(utc_jd, delta_t / 86400.0, format="jd", scale="tt")
-        utc = tt.utc
-        t = Time(utc.jd1, utc.jd2, format="jd", scale="utc")
-        t.delta_ut1_utc = ((utc_jd - utc.jd1) - utc.jd2) * 86400.0
-        assert abs((t.tt.jd1 - utc_jd) + t.tt.jd2 - delta_t / 86400.0) < 1e-11
-        assert abs((t.ut1.jd1 - utc_jd) + t.ut1.jd2) < 1e-11
-        return t
 
     def distances_km(location, t):
         sun = get_body_barycentric("sun", t, ephemeris="builtin")
@@ -119,8 +105,8 @@ def main():
             continue
         location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
                                                height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
-        topo_now, geo_now = distances_km(location, astropy_time(utc_jd, delta_t))
-        topo_later, geo_later = distances_km(location, astropy_time(utc_jd + 1.0 / 24, delta_t))
+        topo_now, geo_now = distances_km(location, harness.astropy_time(utc_jd, delta_t))
+        topo_later, geo_later = distances_km(location, harness.astropy_time(utc_jd + 1.0 / 24, delta_t))
         want_topo = topo_later - topo_now
         want_geo = geo_later - geo_now
         error = max(abs(topo - want_topo), abs(geo - want_geo))

@@ -25,7 +25,6 @@ expected values come from, computed here at run time with no download:
 All three must agree within 0.2 km/h. Exit 77 (skip) when ephem or astropy is missing.
 """
 
-import subprocess
 import sys
 
 import harness
@@ -62,7 +61,6 @@ def main():
         import numpy as np
         from astropy import units as u
         from astropy.coordinates import EarthLocation, get_body_barycentric
-        from astropy.time import Time
     except ImportError as error:
         print(f"SKIP: ephem or astropy is not available for {sys.executable} ({error}); "
               "Debian: apt-get install python3-ephem python3-astropy")
@@ -71,19 +69,9 @@ def main():
 
     cases = [(site, jd) for site in SITES for jd in INSTANTS]
     lines = "".join("moon %r %r %r %r\n" % (site + (jd,)) for site, jd in cases)
-    result = subprocess.run([sys.argv[1]], input=lines, capture_output=True, text=True, check=True)
-    answers = result.stdout.split("\n")[:-1]
-    if len(answers) != len(cases):
-        print(f"FAIL: the probe gave {len(answers)} lines for {len(cases)} cases")
+    answers = harness.probe_answers(sys.argv[1], lines, len(cases), "cases")
+    if answers is None:
         return 1
-
-    def astropy_time(utc_jd, delta_t):
-        """A Time whose TT is utc_jd + delta_t and whose UT1 is utc_jd."""
-        tt = Time(utc_jd, delta_t / 86400.0, format="jd", scale="tt")
-        utc = tt.utc
-        t = Time(utc.jd1, utc.jd2, format="jd", scale="utc")
-        t.delta_ut1_utc = ((utc_jd - utc.jd1) - utc.jd2) * 86400.0
-        return t
 
     def ephem_geocentric_km(utc_jd, delta_t):
         """ephem's geocentric Moon distance at the program's TT of utc_jd."""
@@ -111,8 +99,8 @@ def main():
         delta_t, topo, geo, moon_sun, _, _ = (float(x) for x in answer.split())
         location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
                                                height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
-        topo0, sun0 = astropy_distances_km(location, astropy_time(jd, delta_t))
-        topo1, sun1 = astropy_distances_km(location, astropy_time(jd + 1 / 24, delta_t))
+        topo0, sun0 = astropy_distances_km(location, harness.astropy_time(jd, delta_t))
+        topo1, sun1 = astropy_distances_km(location, harness.astropy_time(jd + 1 / 24, delta_t))
         want_geo = ephem_geocentric_km(jd + 1 / 24, delta_t) - ephem_geocentric_km(jd, delta_t)
         want = {"topo": topo1 - topo0, "geo": want_geo, "sun": sun1 - sun0}
         got = {"topo": topo, "geo": geo, "sun": moon_sun}

@@ -179,14 +179,10 @@ TrueSkyDaySummary SummarizeTrueSkyDay(const TrueSkyChange* day) {
 }
 
 MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day) {
-#ifdef HELIOVEL_HAVE_TRUESKY
-  return SummarizeMoonSkyDay(std::span<const MoonSkyChange, 24>(day, 24));
-#else
   MoonSkyDaySummary d;
   d.geocentricKmh = day[0].geocentricKmh;
   FindDayExtremes(d, [day](int k) { return day[k - 1].topocentricKmh; });
   return d;
-#endif
 }
 
 double DopplerShiftHz(double freqMhz, double kmh) { return -(freqMhz * 1e6) * (kmh / 3600) / 299792.458; }

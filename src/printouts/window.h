@@ -107,8 +107,12 @@ struct TrueSkyDaySummary {
 TrueSkyDaySummary SummarizeTrueSkyDay(const std::vector<TrueSkyChange>& changes, std::size_t dayIndex);
 TrueSkyDaySummary SummarizeTrueSkyDay(const TrueSkyChange* day);  // the day's 24 changes
 
-// SummarizeMoonDay: the overview's Moon figures of a day from its 24 changes, chosen as the
-// true-sky ones are (SummarizeMoonSkyDay).
+// The day's Moon figures for the overview, chosen as the true sky's: the same fields.
+using MoonSkyDaySummary = TrueSkyDaySummary;
+
+// SummarizeMoonDay: the overview's Moon figures of a day from its 24 changes (hour
+// 00:00-01:00 first), chosen as the true-sky ones are. A NaN topocentric change is never a
+// lowest or highest one after the first hour.
 MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day);
 
 // DopplerShiftHz: the Doppler shift (Hz) of a signal of freqMhz (MHz) over a distance that

@@ -32,22 +32,4 @@ MoonSkyChange MoonSkyHourChange(const TrueSkySite& site, double utcJd1, double u
   return MoonSkyHourChange(site, TrueSkyHourAt(utcJd1, utcJd2, TrueSkyBodies::kSunAndMoon));
 }
 
-MoonSkyDaySummary SummarizeMoonSkyDay(std::span<const MoonSkyChange, 24> day) {
-  MoonSkyDaySummary d;
-  d.geocentricKmh = day[0].geocentricKmh;
-  d.lowestKmh = d.highestKmh = day[0].topocentricKmh;
-  for (int k = 2; k <= 24; ++k) {
-    const double v = day[k - 1].topocentricKmh;
-    if (v < d.lowestKmh) {
-      d.lowestKmh = v;
-      d.lowestHour = k;
-    }
-    if (v > d.highestKmh) {
-      d.highestKmh = v;
-      d.highestHour = k;
-    }
-  }
-  return d;
-}
-
 }  // namespace heliovel

@@ -11,8 +11,6 @@
 // The figures come from a TrueSkyInstant or TrueSkyHour made with TrueSkyBodies::kSunAndMoon
 // (all NaN from one without the Moon), or from a UTC instant alone.
 
-#include <span>
-
 #include "truesky/sky_instant.h"
 
 namespace heliovel {
@@ -40,20 +38,5 @@ MoonSkyChange MoonSkyHourChange(const TrueSkySite& site, const TrueSkyHour& hour
 
 // MoonSkyHourChange: the same over the hour from the UTC instant utcJd1 + utcJd2 (days).
 MoonSkyChange MoonSkyHourChange(const TrueSkySite& site, double utcJd1, double utcJd2);
-
-// The day's Moon figures for an overview, as the Earth-Sun ones are chosen: the geocentric
-// change over 00:00-01:00, the day's lowest and highest topocentric change (km/h) and the
-// pass number (1 for 00:00-01:00 to 24) of the first hour that has each.
-struct MoonSkyDaySummary {
-  double geocentricKmh = 0;
-  double lowestKmh = 0;
-  int lowestHour = 1;
-  double highestKmh = 0;
-  int highestHour = 1;
-};
-
-// SummarizeMoonSkyDay: the summary of a day's 24 hourly changes, hour 00:00-01:00 first. A NaN
-// topocentric change is never a lowest or highest one after the first hour.
-MoonSkyDaySummary SummarizeMoonSkyDay(std::span<const MoonSkyChange, 24> day);
 
 }  // namespace heliovel

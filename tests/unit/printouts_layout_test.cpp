@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <unistd.h>
@@ -191,6 +192,28 @@ TEST(PrintoutOverview, LowestAndHighestAtTheirFirstHour) {
   EXPECT_EQ(s.highestKmh, 9);
   EXPECT_EQ(s.highestHour, 7);
   EXPECT_EQ(s.midnight->sunDistanceAu, 0.98);
+}
+
+TEST(PrintoutOverview, MoonGeocentricAtMidnightAndTheFirstLowestAndHighestTopocentric) {
+  std::array<MoonSkyChange, 24> day{};
+  for (int k = 1; k <= 24; ++k) day[k - 1] = {10.0 * k, 100.0 + k, 0};
+  // Ties: the first hour that has a value wins.
+  day[4].topocentricKmh = day[19].topocentricKmh = -300;
+  day[7].topocentricKmh = day[22].topocentricKmh = 900;
+  const MoonSkyDaySummary d = SummarizeMoonDay(day.data());
+  EXPECT_EQ(d.geocentricKmh, 101);
+  EXPECT_EQ(d.lowestKmh, -300);
+  EXPECT_EQ(d.lowestHour, 5);
+  EXPECT_EQ(d.highestKmh, 900);
+  EXPECT_EQ(d.highestHour, 8);
+
+  // The first hour's value stands when no later one passes it.
+  std::array<MoonSkyChange, 24> flat{};
+  for (MoonSkyChange& c : flat) c = {7, 3, 0};
+  const MoonSkyDaySummary f = SummarizeMoonDay(flat.data());
+  EXPECT_EQ(f.lowestHour, 1);
+  EXPECT_EQ(f.highestHour, 1);
+  EXPECT_EQ(f.lowestKmh, 7);
 }
 
 // The pages as the printer gets them: CR LF lines, 48 rows under each header, a form feed

@@ -109,8 +109,7 @@ TEST_F(PrintoutMoon, OverviewDayFiguresAreChosenAsTheTrueSkys) {
   for (std::size_t row = 1; row < lines.size(); ++row) {
     const std::size_t s = (row - 1) % sites_.size();
     const std::size_t day = (row - 1) / sites_.size();
-    const MoonSkyDaySummary want = SummarizeMoonSkyDay(
-        std::span<const MoonSkyChange, 24>(p.figures.moon[s].data() + 24 * day, 24));
+    const MoonSkyDaySummary want = SummarizeMoonDay(p.figures.moon[s].data() + 24 * day);
     const std::vector<std::string> f = Fields(lines[row]);
     EXPECT_EQ(f[geoc], ShortestText(want.geocentricKmh));
     EXPECT_EQ(f[geoc + 1], ShortestText(want.lowestKmh));

@@ -82,28 +82,6 @@ TEST(MoonSky, AnInstantWithoutTheMoonGivesNaN) {
   EXPECT_TRUE(std::isnan(c.topocentricKmh) && std::isnan(c.geocentricKmh) && std::isnan(c.moonSunKmh));
 }
 
-TEST(MoonSkyDay, GeocentricAtMidnightAndTheFirstLowestAndHighestTopocentric) {
-  std::array<MoonSkyChange, 24> day{};
-  for (int k = 1; k <= 24; ++k) day[k - 1] = {10.0 * k, 100.0 + k, 0};
-  // Ties: the first hour that has a value wins.
-  day[4].topocentricKmh = day[19].topocentricKmh = -300;
-  day[7].topocentricKmh = day[22].topocentricKmh = 900;
-  const MoonSkyDaySummary d = SummarizeMoonSkyDay(day);
-  EXPECT_EQ(d.geocentricKmh, 101);
-  EXPECT_EQ(d.lowestKmh, -300);
-  EXPECT_EQ(d.lowestHour, 5);
-  EXPECT_EQ(d.highestKmh, 900);
-  EXPECT_EQ(d.highestHour, 8);
-
-  // The first hour's value stands when no later one passes it.
-  std::array<MoonSkyChange, 24> flat{};
-  for (MoonSkyChange& c : flat) c = {7, 3, 0};
-  const MoonSkyDaySummary f = SummarizeMoonSkyDay(flat);
-  EXPECT_EQ(f.lowestHour, 1);
-  EXPECT_EQ(f.highestHour, 1);
-  EXPECT_EQ(f.lowestKmh, 7);
-}
-
 }  // namespace
 }  // namespace heliovel
 

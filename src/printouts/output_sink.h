@@ -14,7 +14,6 @@ class OutputSink {
   bool Write(std::string_view bytes);
   // Flush: everything written so far handed to the file; false once a write has failed.
   bool Flush();
-  bool Failed() const { return error_ != 0; }
   int Error() const { return error_; }  // the errno of the failed write
 
  private:

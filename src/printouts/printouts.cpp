@@ -293,15 +293,22 @@ std::string PrintoutUsage(const std::string& command) {
   return text + kExitHelp;
 }
 
-int RunPrintoutCommand(const std::vector<std::string>& args) {
-  const std::string& command = args.at(0);
-  // A printer or standard output that goes away is reported, not a death by signal.
-  IgnoreBrokenPipes();
+namespace {
+
+// What the command line asks for, read and checked before anything is computed.
+struct ReadCommand {
   PrintoutRequest request;
-  Printout printout;
+  Printout printout;  // its kind, centres, sites and frequency
   CivilDate first;
   CivilDate last;
   double printerTimeout = kDefaultPrinterTimeout;
+};
+
+// ReadPrintoutCommand: the command line into `read`; an exit status when the command ends
+// here (its help, `now`, or a refusal, which it reports).
+std::optional<int> ReadPrintoutCommand(const std::vector<std::string>& args, ReadCommand& read) {
+  const std::string& command = args.at(0);
+  PrintoutRequest& request = read.request;
   try {
     request = ParsePrintoutRequest(args);
     if (request.help) {
@@ -310,20 +317,54 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       return 1;
     }
     if (request.kind == PrintoutKind::kNow) return RunNow(request);
-    if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(printout, *request.plotPath)};
-    if (request.printerTarget) printerTimeout = PrinterTimeout(request);
+    if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(read.printout, *request.plotPath)};
+    if (request.printerTarget) read.printerTimeout = PrinterTimeout(request);
     const WindowChoice window = ChooseWindow(request);
-    printout.centre = window.classicApsis;
-    printout.realCentre = window.realApsis;
-    printout.kind = request.kind;
-    printout.siteSpecs = request.siteSpecs;
-    printout.freqMhz = request.freqMhz;
-    first = window.first;
-    last = window.last;
+    read.printout.centre = window.classicApsis;
+    read.printout.realCentre = window.realApsis;
+    read.printout.kind = request.kind;
+    read.printout.siteSpecs = request.siteSpecs;
+    read.printout.freqMhz = request.freqMhz;
+    read.first = window.first;
+    read.last = window.last;
   } catch (const RequestError& error) {
     Refused(command, error.message);
     return 2;
   }
+  return std::nullopt;
+}
+
+// PrintOnPrinter: the text form's pages on the printer target; 0, or 1 after reporting its
+// failure.
+int PrintOnPrinter(const std::string& command, const std::string& target, double timeout, const TextPrintout& text,
+                   Progress& progress) {
+  Printer printer(target);
+  printer.SetTimeout(timeout);
+  try {
+    PrintPages(printer, text, SystemDateText());
+    printer.Close();
+    progress.Erase();
+  } catch (const PrinterFailure& failure) {
+    printer.CloseQuietly();
+    progress.Erase();
+    Complain(command, "printer " + target + ": " + failure.message);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunPrintoutCommand(const std::vector<std::string>& args) {
+  const std::string& command = args.at(0);
+  // A printer or standard output that goes away is reported, not a death by signal.
+  IgnoreBrokenPipes();
+  ReadCommand read;
+  if (const std::optional<int> status = ReadPrintoutCommand(args, read)) return *status;
+  const PrintoutRequest& request = read.request;
+  Printout& printout = read.printout;
+  const CivilDate& first = read.first;
+  const CivilDate& last = read.last;
 
   LimitMemoryForThreads();
   // Only the plot needs every pass at once; otherwise the rows are written as they are
@@ -373,19 +414,9 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       status = 1;
     }
   }
-  if (request.printerTarget) {
-    Printer printer(*request.printerTarget);
-    printer.SetTimeout(printerTimeout);
-    try {
-      PrintPages(printer, textForm(), SystemDateText());
-      printer.Close();
-      progress.Erase();
-    } catch (const PrinterFailure& failure) {
-      printer.CloseQuietly();
-      progress.Erase();
-      Complain(command, "printer " + *request.printerTarget + ": " + failure.message);
-      status = 1;
-    }
+  if (request.printerTarget &&
+      PrintOnPrinter(command, *request.printerTarget, read.printerTimeout, textForm(), progress) != 0) {
+    status = 1;
   }
   return status;
 }

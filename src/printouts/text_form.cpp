@@ -279,6 +279,34 @@ struct RunSurvey {
   std::size_t matched = 0;
 };
 
+// AppendRunApsides: site 1's apsides among the run's present rows.
+void AppendRunApsides(const RunView& v, std::vector<ApsisPass>& out) {
+  double before = v.leadVelocityKmh.front();
+  for (std::size_t i = 0; i < 24 * v.days; ++i) {
+    const RowPass& row = v.rows[0][i];
+    if (!row.present) continue;
+    const double now = v.passes[0][i].geocentricVelocityKmh;
+    AppendApsides(out, before, now, row.date, row.k);
+    before = now;
+  }
+}
+
+// LayOutFacts: the layout's title, site lines, notes, bands and summary, from the facts the
+// first pass completed and the widened table.
+TextLayout LayOutFacts(const PrintoutFacts& facts, const Table& table) {
+  TextLayout layout;
+  layout.title = PrintoutTitle(facts);
+  for (std::size_t s = 0; s < facts.sites.size(); ++s) {
+    for (std::string& l : SiteLines(facts, s)) layout.siteLines.push_back(std::move(l));
+  }
+  for (const std::string& para : PrintoutNotes(facts)) {
+    for (std::string& l : Wrapped(para)) layout.notes.push_back(std::move(l));
+  }
+  layout.bands = LayOutBands(table);
+  layout.summary = MatchSummary(facts);
+  return layout;
+}
+
 }  // namespace
 
 TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
@@ -334,15 +362,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           }
         }
         // The apsides of a window, not of one instant's rows.
-        if (pick_) return;
-        double before = v.leadVelocityKmh.front();
-        for (std::size_t i = 0; i < 24 * v.days; ++i) {
-          const RowPass& row = v.rows[0][i];
-          if (!row.present) continue;
-          const double now = v.passes[0][i].geocentricVelocityKmh;
-          AppendApsides(out.apsides, before, now, row.date, row.k);
-          before = now;
-        }
+        if (!pick_) AppendRunApsides(v, out.apsides);
       },
       [&](std::size_t, std::size_t slot) {
         const RunSurvey& in = slots[slot];
@@ -356,16 +376,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
       });
   Widen(table_, widths);
   SplitWideBlocks(table_);
-
-  layout_.title = PrintoutTitle(facts_);
-  for (std::size_t s = 0; s < sites; ++s) {
-    for (std::string& l : SiteLines(facts_, s)) layout_.siteLines.push_back(std::move(l));
-  }
-  for (const std::string& para : PrintoutNotes(facts_)) {
-    for (std::string& l : Wrapped(para)) layout_.notes.push_back(std::move(l));
-  }
-  layout_.bands = LayOutBands(table_);
-  layout_.summary = MatchSummary(facts_);
+  layout_ = LayOutFacts(facts_, table_);
 }
 
 std::size_t TextPrintout::RowCount() const {

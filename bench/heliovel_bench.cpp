@@ -20,14 +20,14 @@ namespace {
 
 // Values of the kinds the report prints, taken from its transcripts.
 const std::vector<double> kIntegers = {0, 1, 7, 58, 12, 1995, 2449719, 46, 124, 149597870, -59, -1107};
-const std::vector<double> kHourFractions = {1.041666666666667, 4.041666666666667, 1.041666666666742,
-                                            27.95833333333333, 15.5, 3.125, 12.04166666666674};
-const std::vector<double> kDistances = {.9832809237554994, .9832805299490817, 1.016710333, .98328,
-                                        .14, 192.9890582210557, .3236629692360225};
+const std::vector<double> kHourFractions = {
+    1.041666666666667, 4.041666666666667, 1.041666666666742, 27.95833333333333, 15.5, 3.125, 12.04166666666674};
+const std::vector<double> kDistances = {.9832809237554994, .9832805299490817, 1.016710333, .98328, .14,
+                                        192.9890582210557, .3236629692360225};
 const std::vector<double> kKilometres = {147096731.8054551, 147092293.4831612, 149593582.9142814,
-                                         4438.32229392775, 27886.8014293757, 1165.186705477908};
+                                         4438.32229392775,  27886.8014293757,  1165.186705477908};
 const std::vector<double> kVelocities = {-2501138.194544882, -2501289.431120217, -59.12345678901234,
-                                         -463.5000000000001, -1107.25, -22.99};
+                                         -463.5000000000001, -1107.25,           -22.99};
 
 std::vector<double> Mix() {
   std::vector<double> all;
@@ -52,9 +52,7 @@ void AppendEach(benchmark::State& state, const std::vector<double>& values, Prec
 
 void BM_NumberText_Mix(benchmark::State& state) { AppendEach(state, Mix(), Precision::kDouble); }
 void BM_NumberText_Integers(benchmark::State& state) { AppendEach(state, kIntegers, Precision::kDouble); }
-void BM_NumberText_HourFractions(benchmark::State& state) {
-  AppendEach(state, kHourFractions, Precision::kDouble);
-}
+void BM_NumberText_HourFractions(benchmark::State& state) { AppendEach(state, kHourFractions, Precision::kDouble); }
 void BM_NumberText_Distances(benchmark::State& state) { AppendEach(state, kDistances, Precision::kDouble); }
 void BM_NumberText_Kilometres(benchmark::State& state) { AppendEach(state, kKilometres, Precision::kDouble); }
 void BM_NumberText_Velocities(benchmark::State& state) { AppendEach(state, kVelocities, Precision::kDouble); }
@@ -76,8 +74,7 @@ void BM_NumberText_ReturnedString(benchmark::State& state) {
 // screen kept in memory; printerTarget receives the hardcopy when hardcopy is "Y".
 struct StartedProgram {
   explicit StartedProgram(const std::string& hardcopy, const std::string& printerTarget = "/dev/null")
-      : console(std::make_unique<StringLineReader>("\n\n" + hardcopy + "\n\n\n\n1\n1\n1995\n"), printerTarget),
-        s() {
+      : console(std::make_unique<StringLineReader>("\n\n" + hardcopy + "\n\n\n\n1\n1\n1995\n"), printerTarget), s() {
     IntroPages(console, s.driver);
     console.ClearScreen();
     askObserverSite(console, s.site);

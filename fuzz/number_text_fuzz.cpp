@@ -15,11 +15,12 @@ namespace {
 // Compares both texts of v; prints the value and the two texts before aborting.
 void Compare(double v) {
   for (bool single : {false, true}) {
-    const std::string got = heliovel::NumberText(v, single ? heliovel::Precision::kSingle : heliovel::Precision::kDouble);
+    const std::string got =
+        heliovel::NumberText(v, single ? heliovel::Precision::kSingle : heliovel::Precision::kDouble);
     const std::string want = heliovel_test::ReferenceNumberText(v, single);
     if (got != want) {
-      std::fprintf(stderr, "%a %s: \"%s\" but the exact text is \"%s\"\n", v, single ? "single" : "double",
-                   got.c_str(), want.c_str());
+      std::fprintf(stderr, "%a %s: \"%s\" but the exact text is \"%s\"\n", v, single ? "single" : "double", got.c_str(),
+                   want.c_str());
       std::abort();
     }
   }

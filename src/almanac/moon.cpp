@@ -149,7 +149,10 @@ void MoonEvent(AlmanacValues& a) {
     const double t = (a.dayNumber - a.longitudeNoonOffset) + (a.zoneMeridian + tau) / a.twoPi;
     // Every search starts from the same clock angle: its first position is shared.
     const bool first = r == 1;
-    if (first) StartPosition(a, t); else MoonPosition(a, t);
+    if (first)
+      StartPosition(a, t);
+    else
+      MoonPosition(a, t);
     if (std::fabs(a.latitude - a.bodyDeclination) > a.pi / 2) break;
     double h0 = 0;
     if (kind != 0) {

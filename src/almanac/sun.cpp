@@ -64,8 +64,7 @@ double QuadrantArctan(double y, double x) {
 }
 
 double HourAngleToClock(const AlmanacValues& a, double hourAngle) {
-  const double t =
-      (hourAngle + a.bodyRightAscension) + (a.longitude - a.zoneMeridian - a.sunMeanLongitude - a.pi);
+  const double t = (hourAngle + a.bodyRightAscension) + (a.longitude - a.zoneMeridian - a.sunMeanLongitude - a.pi);
   return QuadrantArctan(std::sin(t), std::cos(t));
 }
 

@@ -7,10 +7,10 @@
 namespace heliovel {
 namespace {
 
-const double kRiseSetSine = double(-0.014539f);     // 50' below the horizon
-const double kNauticalSine = double(-0.20791f);     // -12 degrees
-const double kAstronomicalSine = double(-0.30902f); // -18 degrees
-const double kDriftFactor = double(0.00274f);       // ecliptic longitude per radian of hour angle
+const double kRiseSetSine = double(-0.014539f);      // 50' below the horizon
+const double kNauticalSine = double(-0.20791f);      // -12 degrees
+const double kAstronomicalSine = double(-0.30902f);  // -18 degrees
+const double kDriftFactor = double(0.00274f);        // ecliptic longitude per radian of hour angle
 
 void PrintTime(Screen& out, const ClockTime& t) {
   out.PrintNumber(t.hours);
@@ -72,15 +72,24 @@ SunEventTimes ComputeSunEvents(const AlmanacValues& a) {
 
 void PrintSunEvents(Screen& out, const SunEventTimes& t) {
   out.PrintText("RISE");
-  if (t.riseSet.happened) PrintTime(out, t.riseSet.morning); else PrintNoTime(out);
+  if (t.riseSet.happened)
+    PrintTime(out, t.riseSet.morning);
+  else
+    PrintNoTime(out);
   out.PrintText("   SET");
-  if (t.riseSet.happened) PrintTime(out, t.riseSet.evening); else PrintNoTime(out);
+  if (t.riseSet.happened)
+    PrintTime(out, t.riseSet.evening);
+  else
+    PrintNoTime(out);
   out.EndLine();
 
   BreakCheck();
   out.PrintTab(12);
   out.PrintText("TRANSIT");
-  if (t.transitHappened) PrintTime(out, t.transit); else PrintNoTime(out);
+  if (t.transitHappened)
+    PrintTime(out, t.transit);
+  else
+    PrintNoTime(out);
   out.EndLine();
 
   BreakCheck();
@@ -95,9 +104,15 @@ void PrintSunEvents(Screen& out, const SunEventTimes& t) {
   out.PrintText("ASTRONOMICAL TWILIGHT");
   out.EndLine();
   out.PrintText("STARTS ");
-  if (t.astronomical.happened) PrintTime(out, t.astronomical.morning); else PrintNoTime(out);
+  if (t.astronomical.happened)
+    PrintTime(out, t.astronomical.morning);
+  else
+    PrintNoTime(out);
   out.PrintText("  ENDS");
-  if (t.astronomical.happened) PrintTime(out, t.astronomical.evening); else PrintNoTime(out);
+  if (t.astronomical.happened)
+    PrintTime(out, t.astronomical.evening);
+  else
+    PrintNoTime(out);
   out.EndLine();
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 constexpr double kDefaultLatitude = 46;
 constexpr double kDefaultLongitude = 124;
-const double kFeetPerKm = double(3168.0002f);          // 3168.000244140625, as this report counts
-const double kEquatorialRadiusKm = double(6378.14f);   // 6378.14013671875
+const double kFeetPerKm = double(3168.0002f);         // 3168.000244140625, as this report counts
+const double kEquatorialRadiusKm = double(6378.14f);  // 6378.14013671875
 constexpr double kEllipsoidEccentricity = 0.08181922;
 constexpr double kFullTurn = 6.283185308;
 // The Earth's turn, a sidereal day, as the velocity lines divide by it (seconds, hours).
@@ -21,9 +21,8 @@ double SiteGeometry(ObserverSite& site) {
   const double h = site.elevationFeet / kFeetPerKm;
   const double phi = site.latitudeDeg / kDegreesPerRadian;
   const double sinPhi = std::sin(phi);
-  site.parallelRadiusKm =
-      kEquatorialRadiusKm * std::cos(phi) /
-      std::pow(1 - kEllipsoidEccentricity * kEllipsoidEccentricity * (sinPhi * sinPhi), 0.5);
+  site.parallelRadiusKm = kEquatorialRadiusKm * std::cos(phi) /
+                          std::pow(1 - kEllipsoidEccentricity * kEllipsoidEccentricity * (sinPhi * sinPhi), 0.5);
   site.rotationRadiusKm = h + site.parallelRadiusKm;
   site.circumferenceKm = site.rotationRadiusKm * kFullTurn;
   return h;

@@ -29,20 +29,11 @@ double AskWithDefault(Console& io, double current, std::string_view label) {
 void IntroPages(Console& io, DriverState& d) {
   Screen& out = io.screen();
   io.ClearScreen();
-  PrintLines(out, {"THIS PROGRAM MUST BE USED IN CONJUNCTION WITH THE MOON DOPPLER PROGRAM",
-                   "",
+  PrintLines(out, {"THIS PROGRAM MUST BE USED IN CONJUNCTION WITH THE MOON DOPPLER PROGRAM", "",
                    "DOPPLER VELOCITY RELATIONSHIPS FROM BOTH ORBITS ARE USED TO PREDICT",
-                   "HETERODYNED GRAVITATIONAL FREQUENCIES",
-                   "THESE PROGRAMS ARE UNDER CONTINIOUS REVISION,",
-                   "PLEASE EXCUSE THE SLOPPYNESS.",
-                   "",
-                   "IF YOU SEE ANY ERRORS IN THIS PROGRAM, PLEASE LET ME KNOW.",
-                   "",
-                   "",
-                   "                 USE THE BREAK KEY TO EXIT",
-                   "",
-                   "",
-                   ""});
+                   "HETERODYNED GRAVITATIONAL FREQUENCIES", "THESE PROGRAMS ARE UNDER CONTINIOUS REVISION,",
+                   "PLEASE EXCUSE THE SLOPPYNESS.", "", "IF YOU SEE ANY ERRORS IN THIS PROGRAM, PLEASE LET ME KNOW.",
+                   "", "", "                 USE THE BREAK KEY TO EXIT", "", "", ""});
   io.AskText("Press Enter");
   io.ClearScreen();
   io.FunctionKeyLineOff();

@@ -10,8 +10,7 @@ namespace {
 // The report's parts in order, each after a break check; the Sun events and the Moon block
 // come from sunTimes() and moon() at their turn.
 template <class SunTimes, class Moon>
-void PrintParts(Console& io, ProgramState& s, const HourFigures& f, ReportPart last, SunTimes sunTimes,
-                Moon moon) {
+void PrintParts(Console& io, ProgramState& s, const HourFigures& f, ReportPart last, SunTimes sunTimes, Moon moon) {
   Screen& out = io.screen();
   BreakCheck();
   PrintDateHeader(out, s.almanac, s.driver);

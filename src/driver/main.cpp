@@ -9,12 +9,12 @@
 
 #include "driver/flow.h"
 #include "driver/options.h"
-#include "textio/break_check.h"
-#include "textio/printer_target.h"
-#include "textio/terminal_state.h"
 #include "printouts/printouts.h"
 #include "printouts/request.h"
+#include "textio/break_check.h"
 #include "textio/console.h"
+#include "textio/printer_target.h"
+#include "textio/terminal_state.h"
 
 namespace {
 

@@ -16,7 +16,6 @@ const std::vector<OptionWord> kOptions = {
     {"--printer-timeout", true, false},
 };
 
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& commands) {
@@ -42,7 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
     } else {  // --printer-timeout
       double s = 0;
       if (!ParsePrinterTimeout(o.value, s)) {
-        return refuse("bad value '" + o.value + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
+        return refuse("bad value '" + o.value +
+                      "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
       }
       line.printerTimeoutSeconds = s;
     }
@@ -53,8 +53,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
   }
   if (words.fault == WordFault::kUnexpectedArgument &&
       std::find(commands.begin(), commands.end(), words.word) != commands.end()) {
-    return refuse("unexpected argument '" + words.word + "': a command is the first word, as in 'heliovel " + words.word +
-                  " --help'");
+    return refuse("unexpected argument '" + words.word + "': a command is the first word, as in 'heliovel " +
+                  words.word + " --help'");
   }
   return refuse(FaultText(words, kOptions, commands));
 }

@@ -9,9 +9,9 @@ namespace heliovel {
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
-  std::optional<std::string> printerTarget;      // from --printer
-  std::optional<double> printerTimeoutSeconds;   // from --printer-timeout: above 0, at most a day
-  std::string error;                             // for kUsageError: one line
+  std::optional<std::string> printerTarget;     // from --printer
+  std::optional<double> printerTimeoutSeconds;  // from --printer-timeout: above 0, at most a day
+  std::string error;                            // for kUsageError: one line
 };
 
 // ParseCommandLine: args are the program's words after its name; commands, the words that
@@ -21,7 +21,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
 
 // The printer target: --printer, else HELIOVEL_PRINTER, else the system's spooler.
 std::string ChoosePrinterTarget(const CommandLine& line);
-
 
 // ChoosePrinterTimeout: the printer timeout in seconds: --printer-timeout, else
 // HELIOVEL_PRINTER_TIMEOUT, else 30. Gives false, with the reason in error, for a value that

@@ -2,9 +2,9 @@
 // The day run on several cores: a worker thread computes the date, Sun and Doppler figures of
 // the 24 passes of a day run, the Moon's workers each pass's Moon block after it (the passes
 // shared out in turn: the Moon's searches are most of a pass), while this thread prints them
-// in order. A day run's inputs are all known once its date step is answered; the worker goes on with the next day run as the date step leaves it when it asks
-// nothing or is answered with the day it proposes, while this one is printed; the date
-// step's result is checked against what it assumed before a pass of it is printed.
+// in order. A day run's inputs are all known once its date step is answered; the worker goes on with the next day run
+// as the date step leaves it when it asks nothing or is answered with the day it proposes, while this one is printed;
+// the date step's result is checked against what it assumed before a pass of it is printed.
 #include <array>
 #include <atomic>
 #include <condition_variable>

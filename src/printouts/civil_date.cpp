@@ -19,8 +19,8 @@ std::chrono::year_month_day Ymd(const CivilDate& date) {
 bool IsLeapYear(int year) { return std::chrono::year{year}.is_leap(); }
 
 int DaysInMonth(int year, int month) {
-  const std::chrono::year_month_day_last last{std::chrono::year{year},
-                                              std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+  const std::chrono::year_month_day_last last{
+      std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
@@ -32,9 +32,7 @@ CivilDate FromDaysSinceEpoch(long long days) {
           static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
-CivilDate AddDays(const CivilDate& date, long long n) {
-  return FromDaysSinceEpoch(DaysSinceEpoch(date) + n);
-}
+CivilDate AddDays(const CivilDate& date, long long n) { return FromDaysSinceEpoch(DaysSinceEpoch(date) + n); }
 
 std::optional<CivilDate> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;

@@ -109,7 +109,8 @@ std::string Header(const std::vector<const char*>& names) {
   return h + "\r\n";
 }
 
-const std::vector<const char*> kSiteNames = {"site", "latitude_deg", "longitude_deg", "elevation_ft", "zone_meridian_deg"};
+const std::vector<const char*> kSiteNames = {"site", "latitude_deg", "longitude_deg", "elevation_ft",
+                                             "zone_meridian_deg"};
 
 // What the rows show beyond the classic figures.
 struct CsvShown {
@@ -137,9 +138,11 @@ void AddMoonAndHzNames(std::vector<const char*>& names, const CsvShown& shown, b
   } else {
     names.insert(names.end(), {"geocentric_velocity_hz", "doppler_lowest_hz", "doppler_highest_hz"});
     if (shown.trueSky) {
-      names.insert(names.end(), {"true_sky_geocentric_hz", "true_sky_topocentric_lowest_hz", "true_sky_topocentric_highest_hz"});
+      names.insert(names.end(),
+                   {"true_sky_geocentric_hz", "true_sky_topocentric_lowest_hz", "true_sky_topocentric_highest_hz"});
     }
-    if (shown.moon) names.insert(names.end(), {"moon_geocentric_hz", "moon_topocentric_lowest_hz", "moon_topocentric_highest_hz"});
+    if (shown.moon)
+      names.insert(names.end(), {"moon_geocentric_hz", "moon_topocentric_lowest_hz", "moon_topocentric_highest_hz"});
   }
 }
 
@@ -191,8 +194,8 @@ std::string ScanHeader(const CsvShown& shown, bool match, bool localTime) {
   std::vector<const char*> names = {"date", "hour", "utc"};
   if (localTime) names.push_back("local_time");
   names.insert(names.end(), kSiteNames.begin(), kSiteNames.end());
-  for (const char* n : {"day", "sun_distance_au", "sun_declination_deg", "geocentric_distance_km", "previous_distance_km",
-                        "geocentric_velocity_kmh", "acceleration_m_s2", "corrected_distance_km",
+  for (const char* n : {"day", "sun_distance_au", "sun_declination_deg", "geocentric_distance_km",
+                        "previous_distance_km", "geocentric_velocity_kmh", "acceleration_m_s2", "corrected_distance_km",
                         "corrected_distance_later_km", "corrected_velocity_kmh", "doppler_velocity_kmh"}) {
     names.push_back(n);
   }
@@ -211,9 +214,9 @@ std::string OverviewHeader(const CsvShown& shown, bool match) {
     names.push_back(n);
   }
   if (trueSky) {
-    names.insert(names.end(), {"true_sky_geocentric_kmh", "true_sky_topocentric_lowest_kmh",
-                               "true_sky_topocentric_lowest_hour", "true_sky_topocentric_highest_kmh",
-                               "true_sky_topocentric_highest_hour"});
+    names.insert(names.end(),
+                 {"true_sky_geocentric_kmh", "true_sky_topocentric_lowest_kmh", "true_sky_topocentric_lowest_hour",
+                  "true_sky_topocentric_highest_kmh", "true_sky_topocentric_highest_hour"});
   }
   AddMoonAndHzNames(names, shown, false);
   if (match) names.push_back("matched_hours");
@@ -293,8 +296,8 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites,
   const bool moon = !v.moon.empty();
   const bool localColumn = AnyLocalClock(local);
   // A site without a pass at the instant leaves every figure's field empty.
-  const std::size_t emptyFields = kScanFigures + (trueSky ? 2 : 0) + (moon ? 3 : 0) +
-                                  (freqMhz ? 2 + (trueSky ? 2 : 0) + (moon ? 3 : 0) : 0);
+  const std::size_t emptyFields =
+      kScanFigures + (trueSky ? 2 : 0) + (moon ? 3 : 0) + (freqMhz ? 2 + (trueSky ? 2 : 0) + (moon ? 3 : 0) : 0);
   std::vector<double> doppler(n);
   std::vector<ClockFields> clocks;
   for (std::size_t s = 0; s < n; ++s) clocks.emplace_back(&local[s]);

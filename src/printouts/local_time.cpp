@@ -21,9 +21,9 @@ const HeliovelZoneTable& ZoneTable() {
   static std::string failure;
   static const HeliovelZoneTable* table = [] {
     if (heliovel_zone_table_1 != nullptr) return heliovel_zone_table_1();
-    const auto entry = reinterpret_cast<HeliovelZoneModuleEntry>(LoadModuleEntry(
-        {HELIOVEL_ZONES_MODULE_FROM_BIN, HELIOVEL_ZONES_MODULE_IN_BUILD, "time zone module"},
-        HELIOVEL_ZONE_MODULE_ENTRY, failure));
+    const auto entry = reinterpret_cast<HeliovelZoneModuleEntry>(
+        LoadModuleEntry({HELIOVEL_ZONES_MODULE_FROM_BIN, HELIOVEL_ZONES_MODULE_IN_BUILD, "time zone module"},
+                        HELIOVEL_ZONE_MODULE_ENTRY, failure));
     return entry == nullptr ? nullptr : entry();
   }();
   if (table == nullptr) throw LocalClockError{failure};
@@ -84,7 +84,8 @@ std::string IsoCivilTimeText(const ZoneCivilTime& t) {
     std::snprintf(offset, sizeof offset, "%c%02d:%02d:%02d", t.utcOffsetSeconds < 0 ? '-' : '+', size / 3600,
                   size / 60 % 60, size % 60);
   } else {
-    std::snprintf(offset, sizeof offset, "%c%02d:%02d", t.utcOffsetSeconds < 0 ? '-' : '+', size / 3600, size / 60 % 60);
+    std::snprintf(offset, sizeof offset, "%c%02d:%02d", t.utcOffsetSeconds < 0 ? '-' : '+', size / 3600,
+                  size / 60 % 60);
   }
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", t.year, t.month, t.day, t.hour, t.minute,

@@ -34,8 +34,8 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   const RowPick& pick = rows.pick;
   // Where the true sky is built, its figures and the Moon's come with the classic ones.
   const bool sky = TrueSkyAvailable();
-  const WindowSource source(request.sites, w.first, w.last, request.matchKmh, sky || request.trueSky, sky || request.moon,
-                            request.matchOn, RowClock::kUtc);
+  const WindowSource source(request.sites, w.first, w.last, request.matchKmh, sky || request.trueSky,
+                            sky || request.moon, request.matchOn, RowClock::kUtc);
   std::string out;
   const TextPut put = [&out](std::string_view bytes) {
     out += bytes;
@@ -44,7 +44,8 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   if (request.format == OutputFormat::kCsv) {
     WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick);
   } else {
-    const TextPrintout text(source, PrintoutKind::kNow, std::nullopt, std::nullopt, request.siteSpecs, request.freqMhz, pick);
+    const TextPrintout text(source, PrintoutKind::kNow, std::nullopt, std::nullopt, request.siteSpecs, request.freqMhz,
+                            pick);
     WriteText(text, put);
   }
   return out;
@@ -112,8 +113,10 @@ long long NowUtcSeconds() {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      std::fprintf(stderr, "heliovel now: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
-                   "the system clock is used\n", ShownText(epoch).c_str(), kLastSourceDateEpoch);
+      std::fprintf(stderr,
+                   "heliovel now: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
+                   "the system clock is used\n",
+                   ShownText(epoch).c_str(), kLastSourceDateEpoch);
       std::fflush(stderr);
     }
   }

@@ -37,9 +37,8 @@ void WorkLoop(Shared& sh) {
   std::unique_lock lock(sh.mutex);
   for (;;) {
     // A piece may start once its slot has been delivered.
-    sh.slotFree.wait(lock, [&] {
-      return sh.stop || sh.nextToTake >= sh.count || sh.nextToTake < sh.nextToDeliver + sh.slots;
-    });
+    sh.slotFree.wait(
+        lock, [&] { return sh.stop || sh.nextToTake >= sh.count || sh.nextToTake < sh.nextToDeliver + sh.slots; });
     if (sh.stop || sh.nextToTake >= sh.count) return;
     const std::size_t piece = sh.nextToTake++;
     const std::size_t slot = piece % sh.slots;
@@ -82,8 +81,7 @@ std::size_t SlotCount(std::size_t workers) { return 2 * std::max<std::size_t>(wo
 
 void LimitMemoryForThreads() { mallopt(M_ARENA_MAX, 2); }
 
-bool RunInOrder(std::size_t count, std::size_t workers,
-                const std::function<void(std::size_t, std::size_t)>& produce,
+bool RunInOrder(std::size_t count, std::size_t workers, const std::function<void(std::size_t, std::size_t)>& produce,
                 const std::function<bool(std::size_t, std::size_t)>& deliver) {
   workers = std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(count, 1));
   if (workers == 1) {

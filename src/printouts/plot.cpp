@@ -46,8 +46,10 @@ std::vector<PlotLegendItem> Legend(const WindowFigures& w, bool scan, const Plot
   }
   if (axis.ranges) {
     const long long days = std::llround(axis.bucketHours / 24);
-    legend.push_back({PlotLegendItem::kText, {0, 0, 0},
-                      "bands: lowest to highest of each " + (days == 1 ? std::string("day") : std::to_string(days) + " days")});
+    legend.push_back(
+        {PlotLegendItem::kText,
+         {0, 0, 0},
+         "bands: lowest to highest of each " + (days == 1 ? std::string("day") : std::to_string(days) + " days")});
   } else if (!scan && !alone) {
     legend.push_back({PlotLegendItem::kText, {0, 0, 0}, "upper curves: day's highest, lower: day's lowest"});
   } else if (!scan) {
@@ -61,7 +63,8 @@ std::vector<PlotLegendItem> Legend(const WindowFigures& w, bool scan, const Plot
                           " km/h at the same instant" + (hourly ? "" : " (deeper: more hours)")});
   }
   if (w.sites.size() > 1) {
-    legend.push_back({PlotLegendItem::kMatchBand, plot_style::kMatchBandColour, "lower panel: \u00b1" + Word(w.matchKmh) + " km/h of site 1"});
+    legend.push_back({PlotLegendItem::kMatchBand, plot_style::kMatchBandColour,
+                      "lower panel: \u00b1" + Word(w.matchKmh) + " km/h of site 1"});
   }
   const bool real = std::any_of(markers.begin(), markers.end(), [](const PlotMarker& m) { return m.real; });
   const bool classic = std::any_of(markers.begin(), markers.end(), [](const PlotMarker& m) { return !m.real; });
@@ -111,9 +114,9 @@ PlotPicture MakePlotPicture(const Printout& p) {
     picture.shades = std::move(differences.shades);
   }
   const double pixelsPerDay = width * 24 / (axis.uEnd - axis.uStart);
-  picture.ticks = ChooseUtcTicks(axis.originDay + static_cast<long long>(std::ceil(axis.uStart / 24)),
-                                 axis.originDay + static_cast<long long>(std::floor(axis.uEnd / 24)), axis.originDay,
-                                 pixelsPerDay);
+  picture.ticks =
+      ChooseUtcTicks(axis.originDay + static_cast<long long>(std::ceil(axis.uStart / 24)),
+                     axis.originDay + static_cast<long long>(std::floor(axis.uEnd / 24)), axis.originDay, pixelsPerDay);
   picture.xTitle = XTitle(picture.ticks);
   picture.markers = ApsisMarkers(w, axis);
   picture.legend = Legend(w, scan, axis, !picture.shades.empty() || w.passes.size() > 1, picture.markers);

@@ -43,8 +43,8 @@ void AddRealApsides(const PlotTimeAxis& axis, std::vector<PlotMarker>& markers) 
 #ifdef HELIOVEL_HAVE_TRUESKY
   for (int year = YearOf(axis.uStart, axis); year <= YearOf(axis.uEnd, axis); ++year) {
     for (Apsis kind : {Apsis::kPerihelion, Apsis::kAphelion}) {
-      const TrueSkyApsis a =
-          FindTrueSkyApsis(year, kind == Apsis::kPerihelion ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
+      const TrueSkyApsis a = FindTrueSkyApsis(
+          year, kind == Apsis::kPerihelion ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
       if (!a.insideYear) continue;
       // 2440587.5: the Julian date of 1970-01-01 00:00.
       const double u = ((a.utcJd1 - 2440587.5 - static_cast<double>(axis.originDay)) + a.utcJd2) * 24;

@@ -63,8 +63,8 @@ struct Canvas {
   cairo_t* cr;
   const PlotPicture& picture;
   PlotFrame frame;
-  double labelsBottom = 0;       // the apsis labels' rows' bottom (row 0 lowest)
-  std::vector<int> markerRows;   // [marker] the row of its label, -1: left out
+  double labelsBottom = 0;         // the apsis labels' rows' bottom (row 0 lowest)
+  std::vector<int> markerRows;     // [marker] the row of its label, -1: left out
   std::vector<double> markerLeft;  // [marker] its label's left edge
   std::vector<PanelPlace> panels;
 
@@ -86,7 +86,8 @@ void DrawTitle(Canvas& c) {
 void DrawLegendSymbol(cairo_t* cr, const PlotLegendItem& item, double x, double y) {
   const double lineY = y - style::kLegendLineRise;
   switch (item.kind) {
-    case PlotLegendItem::kText: return;
+    case PlotLegendItem::kText:
+      return;
     case PlotLegendItem::kShade:
     case PlotLegendItem::kMatchBand:
     case PlotLegendItem::kBand: {
@@ -98,7 +99,8 @@ void DrawLegendSymbol(cairo_t* cr, const PlotLegendItem& item, double x, double 
       cairo_fill(cr);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   SetColour(cr, item.colour);
   cairo_set_line_width(cr, item.kind == PlotLegendItem::kRealApsis || item.kind == PlotLegendItem::kClassicApsis
@@ -364,7 +366,8 @@ void DrawDateTicks(Canvas& c) {
     if (labelRows[i] == 0) ShowText(cr, labels[i].left, c.Bottom() + style::kDateLabelDrop, c.picture.ticks[i].label);
   }
   for (std::size_t j = 0; j < shownYears.size(); ++j) {
-    if (yearRows[j] == 0) ShowText(cr, shownYears[j].left, c.Bottom() + style::kYearLabelDrop, c.picture.ticks[yearOf[j]].year);
+    if (yearRows[j] == 0)
+      ShowText(cr, shownYears[j].left, c.Bottom() + style::kYearLabelDrop, c.picture.ticks[yearOf[j]].year);
   }
 }
 
@@ -427,7 +430,7 @@ void Draw(cairo_t* cr, const PlotPicture& picture) {
 // WriteToFile: cairo's output into the open file closure.
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                   : CAIRO_STATUS_WRITE_ERROR;
+                                                                                  : CAIRO_STATUS_WRITE_ERROR;
 }
 
 std::string WriteSvg(const PlotPicture& picture, const std::string& path) {

@@ -17,15 +17,20 @@ enum class Series { kClassic, kTrueSky, kMoon };
 
 double SeriesValue(const WindowFigures& w, Series series, std::size_t s, std::size_t i) {
   switch (series) {
-    case Series::kTrueSky: return w.trueSky[s][i].topocentricKmh;
-    case Series::kMoon: return w.moon[s][i].topocentricKmh;
-    case Series::kClassic: break;
+    case Series::kTrueSky:
+      return w.trueSky[s][i].topocentricKmh;
+    case Series::kMoon:
+      return w.moon[s][i].topocentricKmh;
+    case Series::kClassic:
+      break;
   }
   return w.passes[s][i].dopplerVelocityKmh;
 }
 
 PlotLine SeriesLine(Series series) {
-  return series == Series::kClassic ? PlotLine::kSolid : series == Series::kTrueSky ? PlotLine::kDashed : PlotLine::kDotted;
+  return series == Series::kClassic   ? PlotLine::kSolid
+         : series == Series::kTrueSky ? PlotLine::kDashed
+                                      : PlotLine::kDotted;
 }
 
 std::vector<Series> SeriesOf(const WindowFigures& w) {
@@ -38,7 +43,8 @@ std::vector<Series> SeriesOf(const WindowFigures& w) {
 // A scan's curve: a point a pass, in the middle of its hour.
 PlotCurve HourCurve(const WindowFigures& w, Series series, std::size_t s, const PlotTimeAxis& axis) {
   PlotCurve c{s, SeriesLine(series), plot_style::kCurveLineWidth, {}};
-  for (std::size_t i = 0; i < w.passes[s].size(); ++i) c.points.push_back({axis.U(w, s, i) + 0.5, SeriesValue(w, series, s, i)});
+  for (std::size_t i = 0; i < w.passes[s].size(); ++i)
+    c.points.push_back({axis.U(w, s, i) + 0.5, SeriesValue(w, series, s, i)});
   return c;
 }
 
@@ -185,7 +191,8 @@ PlotDifferences Differences(const WindowFigures& w, bool scan, const PlotTimeAxi
     if (!hourly) shares.Add(u + 0.5, matched);
   }
   if (axis.ranges) {
-    for (std::size_t s = 1; s < sites; ++s) panel.bands.push_back({s, PlotLine::kSolid, true, reducers[s - 1].Ranges()});
+    for (std::size_t s = 1; s < sites; ++s)
+      panel.bands.push_back({s, PlotLine::kSolid, true, reducers[s - 1].Ranges()});
   } else {
     panel.curves = std::move(curves);
   }

@@ -59,7 +59,17 @@ struct PlotBand {
 };
 
 struct PlotLegendItem {
-  enum Kind { kLine, kDashedLine, kDottedLine, kShade, kMatchBand, kBand, kRealApsis, kClassicApsis, kText } kind = kText;
+  enum Kind {
+    kLine,
+    kDashedLine,
+    kDottedLine,
+    kShade,
+    kMatchBand,
+    kBand,
+    kRealApsis,
+    kClassicApsis,
+    kText
+  } kind = kText;
   plot_style::Rgb colour{0, 0, 0};
   std::string text;
 };

@@ -20,7 +20,10 @@ double RangeBucketHours(double spanHours, double maxBuckets) {
 }
 
 RangeReducer::RangeReducer(double uStart, double uEnd, double width)
-    : uStart_(uStart), uEnd_(uEnd), width_(width), first_(BucketOf(uStart, width)),
+    : uStart_(uStart),
+      uEnd_(uEnd),
+      width_(width),
+      first_(BucketOf(uStart, width)),
       buckets_(BucketCount(uStart, uEnd, width)) {}
 
 void RangeReducer::Add(double u, double v) {
@@ -47,7 +50,10 @@ std::vector<PlotRange> RangeReducer::Ranges() const {
 }
 
 ShareReducer::ShareReducer(double uStart, double uEnd, double width)
-    : uStart_(uStart), uEnd_(uEnd), width_(width), first_(BucketOf(uStart, width)),
+    : uStart_(uStart),
+      uEnd_(uEnd),
+      width_(width),
+      first_(BucketOf(uStart, width)),
       buckets_(BucketCount(uStart, uEnd, width)) {}
 
 void ShareReducer::Add(double u, bool matched) {

@@ -61,17 +61,17 @@ inline constexpr double kLegendLineWidth = 2;
 inline constexpr double kLegendDash = 4;
 inline constexpr double kLegendShadeWidth = 24;
 inline constexpr double kLegendShadeHeight = 12;
-inline constexpr double kLegendShadeRise = 10;     // the shade's top above the baseline
-inline constexpr double kLegendToFrame = 12;       // last legend baseline to what follows
+inline constexpr double kLegendShadeRise = 10;  // the shade's top above the baseline
+inline constexpr double kLegendToFrame = 12;    // last legend baseline to what follows
 
 // The value scale: about this many steps over the frame's height.
 inline constexpr double kScaleSteps = 6;
-inline constexpr double kSmallestRange = 1;  // a flatter range is widened by 1 each way
-inline constexpr double kGridGrey = 0.88;  // of white
+inline constexpr double kSmallestRange = 1;    // a flatter range is widened by 1 each way
+inline constexpr double kGridGrey = 0.88;      // of white
 inline constexpr double kTimeGridGrey = 0.93;  // the lines at the date ticks
 inline constexpr double kGridLineWidth = 1;
-inline constexpr double kScaleLabelGap = 6;     // label's end to the frame
-inline constexpr double kScaleLabelDrop = 4;    // label's baseline below its grid line
+inline constexpr double kScaleLabelGap = 6;   // label's end to the frame
+inline constexpr double kScaleLabelDrop = 4;  // label's baseline below its grid line
 
 // Date ticks: at least this many pixels apart.
 inline constexpr double kMinTickSpacing = 64;
@@ -95,8 +95,8 @@ inline constexpr double kApsisLabelRowHeight = 14;
 inline constexpr double kLabelGap = 8;  // between date labels
 
 // Curves, one colour per site, repeated after ten sites.
-inline constexpr Rgb kSiteColours[] = {{31, 119, 180},  {255, 127, 14},  {44, 160, 44},   {214, 39, 40},
-                                       {148, 103, 189}, {140, 86, 75},   {227, 119, 194}, {127, 127, 127},
+inline constexpr Rgb kSiteColours[] = {{31, 119, 180},  {255, 127, 14}, {44, 160, 44},   {214, 39, 40},
+                                       {148, 103, 189}, {140, 86, 75},  {227, 119, 194}, {127, 127, 127},
                                        {188, 189, 34},  {23, 190, 207}};
 inline constexpr std::size_t kSiteColourCount = sizeof kSiteColours / sizeof kSiteColours[0];
 inline constexpr double kCurveLineWidth = 2;

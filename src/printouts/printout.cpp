@@ -73,7 +73,8 @@ std::vector<std::string> SiteLines(const PrintoutFacts& p, std::size_t s) {
   const SiteSpec* given = s < p.siteSpecs.size() ? &p.siteSpecs[s] : nullptr;
   const std::vector<double>& zones = p.zones[s];
   // North and west, as the dialogue takes them, keep their bare numbers.
-  const std::string name = given != nullptr && !given->name.empty() ? SiteName(s) + " (" + given->name + ")" : SiteName(s);
+  const std::string name =
+      given != nullptr && !given->name.empty() ? SiteName(s) + " (" + given->name + ")" : SiteName(s);
   std::string line = name + ": LAT " + HemisphereWord(site.latitudeDeg, "", " S") + "  LONG " +
                      HemisphereWord(site.longitudeDeg, "", " E") + "  ELEV " + NumberWord(site.elevationFeet) + " FT";
   std::vector<std::string> lines;
@@ -89,7 +90,8 @@ std::vector<std::string> SiteLines(const PrintoutFacts& p, std::size_t s) {
       lines.push_back("        " + zone);
     }
   }
-  if (given != nullptr && !given->zone.empty()) lines.push_back("        TIME ZONE " + given->zone + " (real local time)");
+  if (given != nullptr && !given->zone.empty())
+    lines.push_back("        TIME ZONE " + given->zone + " (real local time)");
   return lines;
 }
 
@@ -112,7 +114,8 @@ std::string UtcInstantText(long long utcSeconds) {
 }  // namespace
 
 std::string PrintoutTitle(const PrintoutFacts& p) {
-  if (p.kind == PrintoutKind::kNow) return "HELIOVEL   Now: the hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0));
+  if (p.kind == PrintoutKind::kNow)
+    return "HELIOVEL   Now: the hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0));
   return std::string(p.kind == PrintoutKind::kScan ? "HELIOVEL   Printout #2: Hourly Doppler Scan, "
                                                    : "HELIOVEL   Printout #1: Daily Doppler Overview, ") +
          ProgramDateText(p.first) + " to " + ProgramDateText(p.last);
@@ -162,13 +165,15 @@ namespace {
 
 // MoonNote: what the Moon columns are.
 std::string MoonNote(bool scan) {
-  return std::string("MOON (REAL SKY) is the real sky's Moon, which the classic model does not have, from the IAU's "
-                     "standard routines (ERFA: the Moon from eraMoon98, the Sun from eraEpv00), over the same hour as "
-                     "the TRUE SKY figures: ") +
+  return std::string(
+             "MOON (REAL SKY) is the real sky's Moon, which the classic model does not have, from the IAU's "
+             "standard routines (ERFA: the Moon from eraMoon98, the Sun from eraEpv00), over the same hour as "
+             "the TRUE SKY figures: ") +
          (scan ? "over the row's hour to the next, TOPOC. VEL. the change of the site's distance to the Moon, GEOC. "
                  "VEL. that of the Earth's centre's and MOON-SUN VEL. that of the Moon-Sun distance"
                : "GEOC. VEL. the change of the Earth's centre's distance to the Moon over 00:00 to 01:00, and the "
-                 "day's LOWEST and HIGHEST TOPOC. change of the site's distance to the Moon, each at the hour it begins") +
+                 "day's LOWEST and HIGHEST TOPOC. change of the site's distance to the Moon, each at the hour it "
+                 "begins") +
          "; Km/Hr, positive while the distance grows, cut down to whole numbers.";
 }
 
@@ -183,9 +188,12 @@ std::string FreqNote(double freqMhz) {
 // MatchedWhat: the velocities that MATCH compares.
 std::string MatchedWhat(MatchKind kind) {
   switch (kind) {
-    case MatchKind::kTrueSky: return "the TRUE SKY TOPOC. changes";
-    case MatchKind::kMoon: return "the MOON (REAL SKY) TOPOC. changes";
-    case MatchKind::kDoppler: break;
+    case MatchKind::kTrueSky:
+      return "the TRUE SKY TOPOC. changes";
+    case MatchKind::kMoon:
+      return "the MOON (REAL SKY) TOPOC. changes";
+    case MatchKind::kDoppler:
+      break;
   }
   return "the Doppler velocities";
 }
@@ -197,13 +205,16 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
   std::vector<std::string> paragraphs;
   if (p.kind == PrintoutKind::kNow) {
     paragraphs.push_back("The hour running at " + UtcInstantText(p.nowUtcSeconds.value_or(0)) +
-                         (p.byInstant ? ": the hourly scan's row of the UTC hour that holds this instant."
-                                      : ": the hourly scan's row of the site's zone clock hour that holds this instant."));
+                         (p.byInstant
+                              ? ": the hourly scan's row of the UTC hour that holds this instant."
+                              : ": the hourly scan's row of the site's zone clock hour that holds this instant."));
   }
   if (scan) {
     paragraphs.push_back(
         "Each row is the interactive program's hour pass of that date and hour. The computation starts one day "
-        "before the window, so every row has a real previous hour. " + PairingNote(p) + " GEOC. VEL. "
+        "before the window, so every row has a real previous hour. " +
+        PairingNote(p) +
+        " GEOC. VEL. "
         "is the geocentric separation velocity, DOPP. VEL. the Doppler velocity, both in Km/Hr and cut down to "
         "whole numbers; DIST. (AU) and DEC. are cut as on the hardcopy.");
   } else if (p.byInstant) {

@@ -17,10 +17,10 @@ namespace heliovel {
 struct Printout {
   PrintoutKind kind = PrintoutKind::kScan;
   WindowFigures figures;
-  std::optional<ApsisPass> centre;  // the classic apsis (site 1's zone clock), when found
+  std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
-  std::vector<SiteSpec> siteSpecs;  // [site] as given, for its name and zone; may be empty
-  std::optional<double> freqMhz;    // --freq: each velocity's shift in Hz beside it
+  std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
+  std::optional<double> freqMhz;            // --freq: each velocity's shift in Hz beside it
 };
 
 // What a printout's words are made of, known before its rows are written (from a first pass
@@ -40,11 +40,11 @@ struct PrintoutFacts {
   std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
-  std::vector<ApsisPass> apsides;  // site 1's sign changes inside the window
-  std::size_t matchedCount = 0;    // with two sites or more
-  std::size_t passCount = 0;       // the rows: hour passes, or UTC instants
-  bool byInstant = false;          // rows paired at the same UTC instant (else by zone clock)
-  bool localTime = false;          // some site shows its time zone's civil time
+  std::vector<ApsisPass> apsides;           // site 1's sign changes inside the window
+  std::size_t matchedCount = 0;             // with two sites or more
+  std::size_t passCount = 0;                // the rows: hour passes, or UTC instants
+  bool byInstant = false;                   // rows paired at the same UTC instant (else by zone clock)
+  bool localTime = false;                   // some site shows its time zone's civil time
 };
 
 // FactsOf: the facts of a printout held in memory.

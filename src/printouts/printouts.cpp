@@ -11,8 +11,8 @@
 #include "printouts/now.h"
 #include "printouts/ordered_work.h"
 #include "printouts/output_sink.h"
-#include "printouts/progress.h"
 #include "printouts/plot.h"
+#include "printouts/progress.h"
 #include "printouts/request.h"
 #include "printouts/text_form.h"
 #include "printouts/window.h"
@@ -233,7 +233,9 @@ std::string PrintoutUsage(const std::string& command) {
   text +=
       "  --from YYYY-MM-DD, --to YYYY-MM-DD  the first and last date of the window\n"
       "  --format text|csv text: 80 columns, a block of columns per site (default);\n"
-      "                    csv: RFC 4180, one row per site and " + std::string(scan ? "hour" : "day") + ", numbers in\n"
+      "                    csv: RFC 4180, one row per site and " +
+      std::string(scan ? "hour" : "day") +
+      ", numbers in\n"
       "                    the shortest digits that read back to the same double\n"
       "  --clock utc|zone  how the rows of several sites are paired: utc (default),\n"
       "                    the figures of the same UTC instant; zone, those of the\n"
@@ -277,8 +279,7 @@ std::string PrintoutUsage(const std::string& command) {
       "hour, from the IAU's standard routines (ERFA): topocentric from the site,\n"
       "geocentric from the Earth's centre.\n";
   if (scan) {
-    text +=
-        "A row's true-sky figures span its own hour, from HH:00 to an hour later.\n";
+    text += "A row's true-sky figures span its own hour, from HH:00 to an hour later.\n";
   } else {
     text +=
         "A day's true-sky figures mirror its classic ones: the geocentric change over\n"
@@ -377,8 +378,8 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
   WindowSource source = request.plotPath && !byInstant
                             ? WindowSource(printout.figures)
-                            : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky,
-                                           request.moon, request.matchOn, request.clock);
+                            : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
+                                           request.matchOn, request.clock);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's; the text form's first pass and one per band for

@@ -26,7 +26,8 @@ std::optional<long long> ReadWholeNumber(std::string_view text) {
 // ReadDate: the date of option, or its refusal.
 CivilDate ReadDate(const std::string& option, const std::string& text) {
   const std::optional<CivilDate> d = ParseIsoDate(text);
-  if (!d) Refuse("bad date '" + text + "' for " + option + ": a calendar date YYYY-MM-DD (years 0001 to 9999) is needed");
+  if (!d)
+    Refuse("bad date '" + text + "' for " + option + ": a calendar date YYYY-MM-DD (years 0001 to 9999) is needed");
   return *d;
 }
 
@@ -37,26 +38,16 @@ struct CommandOption {
   unsigned commands;
 };
 const CommandOption kOptions[] = {
-    {{"-h,--help", false, false}, kEvery},
-    {{"--site", true, true}, kEvery},
-    {{"--around", true, false}, kScan},
-    {{"--year", true, false}, kScan},
-    {{"--before", true, false}, kScan},
-    {{"--after", true, false}, kScan},
-    {{"--apsis", true, false}, kScan},
-    {{"--from", true, false}, kWindow},
-    {{"--to", true, false}, kWindow},
-    {{"--format", true, false}, kEvery},
-    {{"--clock", true, false}, kWindow},
-    {{"--match", true, false}, kWindow},
-    {{"--match-on", true, false}, kWindow},
-    {{"--plot", true, false}, kWindow},
-    {{"--printer", true, false}, kWindow},
-    {{"--printer-timeout", true, false}, kWindow},
-    {{"--true-sky", false, false}, kEvery},
-    {{"--moon", false, false}, kEvery},
-    {{"--freq", true, false}, kEvery},
-    {{"--watch", false, false}, kNow},
+    {{"-h,--help", false, false}, kEvery},  {{"--site", true, true}, kEvery},
+    {{"--around", true, false}, kScan},     {{"--year", true, false}, kScan},
+    {{"--before", true, false}, kScan},     {{"--after", true, false}, kScan},
+    {{"--apsis", true, false}, kScan},      {{"--from", true, false}, kWindow},
+    {{"--to", true, false}, kWindow},       {{"--format", true, false}, kEvery},
+    {{"--clock", true, false}, kWindow},    {{"--match", true, false}, kWindow},
+    {{"--match-on", true, false}, kWindow}, {{"--plot", true, false}, kWindow},
+    {{"--printer", true, false}, kWindow},  {{"--printer-timeout", true, false}, kWindow},
+    {{"--true-sky", false, false}, kEvery}, {{"--moon", false, false}, kEvery},
+    {{"--freq", true, false}, kEvery},      {{"--watch", false, false}, kNow},
 };
 const char* const kCommandNames[] = {"scan", "overview", "now"};
 
@@ -171,7 +162,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   } else if (name == "--freq") {
     // Up to a petahertz: far beyond radio, and its shifts in Hz stay finite.
     const std::optional<double> n = ReadDecimal(v);
-    if (!n || !(*n > 0 && *n <= 1e9)) Refuse("bad frequency '" + v + "' for --freq: a number of MHz above 0, at most 1e9, is needed");
+    if (!n || !(*n > 0 && *n <= 1e9))
+      Refuse("bad frequency '" + v + "' for --freq: a number of MHz above 0, at most 1e9, is needed");
     r.freqMhz = *n;
   } else if (name == "--watch") {
     r.watch = true;
@@ -186,7 +178,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     r.year = static_cast<int>(*n);
   } else {  // --before, --after
     const std::optional<long long> n = ReadWholeNumber(v);
-    if (!n || *n < 0 || *n > 3652425) Refuse("bad value '" + v + "' for " + name + ": a whole number of days, 0 or more, is needed");
+    if (!n || *n < 0 || *n > 3652425)
+      Refuse("bad value '" + v + "' for " + name + ": a whole number of days, 0 or more, is needed");
     (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
   }
 }
@@ -221,7 +214,9 @@ void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& see
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
   PrintoutRequest r;
   const std::string& command = args.at(0);
-  r.kind = command == "overview" ? PrintoutKind::kOverview : command == "now" ? PrintoutKind::kNow : PrintoutKind::kScan;
+  r.kind = command == "overview" ? PrintoutKind::kOverview
+           : command == "now"    ? PrintoutKind::kNow
+                                 : PrintoutKind::kScan;
   // The real apsis where the true sky is built; without it, the classic one, as the help says.
   r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
   const std::vector<OptionWord> options = OptionsOf(CommandBit(r.kind));

@@ -37,16 +37,16 @@ struct PrintoutRequest {
   CivilDate from;
   CivilDate to;
   OutputFormat format = OutputFormat::kText;
-  RowClock clock = RowClock::kUtc;          // --clock (scan, overview)
+  RowClock clock = RowClock::kUtc;  // --clock (scan, overview)
   double matchKmh = 10;
   MatchKind matchOn = MatchKind::kDoppler;  // --match-on; kTrueSky only with trueSky, kMoon with moon
   std::optional<std::string> plotPath;
   std::optional<std::string> printerTarget;
   std::optional<double> printerTimeoutSeconds;  // --printer-timeout, only with --printer: above 0, at most 86400
-  bool trueSky = false;  // also the true-sky range changes beside the classic figures
-  bool moon = false;     // also the real sky's Moon figures (built with ERFA only)
+  bool trueSky = false;                         // also the true-sky range changes beside the classic figures
+  bool moon = false;                            // also the real sky's Moon figures (built with ERFA only)
   std::optional<double> freqMhz;  // --freq: also each velocity's shift in Hz of a signal of this frequency (MHz)
-  bool watch = false;    // --watch (now): repaint when the hour changes
+  bool watch = false;             // --watch (now): repaint when the hour changes
 };
 
 // The reason a command line is refused, as one line without the program's name.

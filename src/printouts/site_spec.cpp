@@ -58,8 +58,9 @@ SiteField ReadAngle(std::string_view text, char positive, char negative, double 
   }
   // The dialogue answers 0 or less with its default: a bare 0 would not be the figures a user
   // of the dialogue gets, so only the forms with a letter give the 0 line.
-  if (*n == 0) return {0, "a bare 0 is the dialogue's default, not a place; 0" + std::string(1, positive) + " is the " +
-                           (positive == 'N' ? "equator" : "Greenwich meridian")};
+  if (*n == 0)
+    return {0, "a bare 0 is the dialogue's default, not a place; 0" + std::string(1, positive) + " is the " +
+                   (positive == 'N' ? "equator" : "Greenwich meridian")};
   if (!(*n <= bareLimit)) return {0, range};
   return {*n, ""};
 }
@@ -90,8 +91,8 @@ std::vector<std::string> SplitFields(const std::string& text) {
 }  // namespace
 
 SiteField ReadLatitudeField(std::string_view text) {
-  return ReadAngle(text, 'N', 'S', 90, 90, 90,
-                   "from -90 to 90 is needed (north positive; or 0 to 90 with N or S)", "longitude");
+  return ReadAngle(text, 'N', 'S', 90, 90, 90, "from -90 to 90 is needed (north positive; or 0 to 90 with N or S)",
+                   "longitude");
 }
 
 SiteField ReadLongitudeField(std::string_view text) {
@@ -127,7 +128,8 @@ SiteSpec ParseSiteCoordinates(const std::string& text) {
   // A third field starting with a letter is the zone, the elevation left out.
   const bool zoneThird = parts.size() == 3 && !parts[2].empty() && IsLetter(parts[2][0]);
   if (parts.size() < 2 || parts.size() > 4) {
-    Refuse("bad site '" + text + "' for --site: LAT,LON[,ELEV][,ZONE] or the name of a site in the sites file is needed");
+    Refuse("bad site '" + text +
+           "' for --site: LAT,LON[,ELEV][,ZONE] or the name of a site in the sites file is needed");
   }
   const std::string where = "' in --site " + text + ": ";
   SiteSpec given;

@@ -71,7 +71,8 @@ Table ScanTable(std::size_t sites, const Shown& shown, bool byInstant,
     if (shown.trueSky) {
       // Room for "-- TRUE SKY --" over the two.
       std::vector<Column> sky =
-          OfKind(kTrueSky, Velocities({MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)}, shown.hz));
+          OfKind(kTrueSky,
+                 Velocities({MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)}, shown.hz));
       if (shown.hz) {
         t.blocks.push_back({SiteName(s), std::move(block)});
         block = std::move(sky);
@@ -88,7 +89,8 @@ Table ScanTable(std::size_t sites, const Shown& shown, bool byInstant,
 
 // DayBlocks: a kind's day figures as one block, or with Hz columns as two (those of 00:00,
 // then the day's extremes), for the 80 columns.
-void AddDayBlocks(Table& t, const std::string& name, std::vector<Column> midnight, std::vector<Column> extremes, bool hz) {
+void AddDayBlocks(Table& t, const std::string& name, std::vector<Column> midnight, std::vector<Column> extremes,
+                  bool hz) {
   if (!hz) {
     t.blocks.push_back({name, Join(std::move(midnight), std::move(extremes))});
     return;

@@ -155,7 +155,8 @@ std::vector<TableBand> LayOutBands(const Table& t) {
     band.firstBlock = next;
     band.endBlock = end;
     band.label = std::string(leadWidth, ' ');
-    for (std::size_t b = next; b < end; ++b) band.label += ' ' + Spanned(t.blocks[b].name, PartWidth(t.blocks[b].columns) - 1);
+    for (std::size_t b = next; b < end; ++b)
+      band.label += ' ' + Spanned(t.blocks[b].name, PartWidth(t.blocks[b].columns) - 1);
     TrimEnd(band.label, 0);
     if (kinds) band.kinds = HeadingLine(t, next, end, LinePart::kKinds);
     band.head1 = HeadingLine(t, next, end, LinePart::kHead1);

@@ -47,11 +47,15 @@ std::optional<ApsisPass> FindApsis(const ObserverSite& site, int year, Apsis kin
   return std::nullopt;
 }
 
-double MatchVelocityKmh(MatchKind kind, const HourFigures& pass, const TrueSkyChange* trueSky, const MoonSkyChange* moon) {
+double MatchVelocityKmh(MatchKind kind, const HourFigures& pass, const TrueSkyChange* trueSky,
+                        const MoonSkyChange* moon) {
   switch (kind) {
-    case MatchKind::kTrueSky: return trueSky->topocentricKmh;
-    case MatchKind::kMoon: return moon->topocentricKmh;
-    case MatchKind::kDoppler: break;
+    case MatchKind::kTrueSky:
+      return trueSky->topocentricKmh;
+    case MatchKind::kMoon:
+      return moon->topocentricKmh;
+    case MatchKind::kDoppler:
+      break;
   }
   return pass.dopplerVelocityKmh;
 }

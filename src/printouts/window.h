@@ -31,14 +31,14 @@ struct ApsisPass {
 std::optional<ApsisPass> FindApsis(const ObserverSite& site, int year, Apsis kind);
 
 struct WindowFigures {
-  std::vector<CivilDate> dates;                   // every date of the window, in order
-  std::vector<ObserverSite> sites;                // with their geometry
-  std::vector<std::vector<HourFigures>> passes;   // [site][24 * day index + k - 1]
-  std::vector<double> leadVelocityKmh;            // [site] geocentric velocity of the pass before the window
+  std::vector<CivilDate> dates;                  // every date of the window, in order
+  std::vector<ObserverSite> sites;               // with their geometry
+  std::vector<std::vector<HourFigures>> passes;  // [site][24 * day index + k - 1]
+  std::vector<double> leadVelocityKmh;           // [site] geocentric velocity of the pass before the window
   double matchKmh = 10;
-  MatchKind matchOn = MatchKind::kDoppler;        // the velocities matched compares
-  std::vector<char> matched;                      // [pass]; empty with fewer than two sites
-  std::vector<ApsisPass> apsides;                 // sign changes of site 1 inside the window
+  MatchKind matchOn = MatchKind::kDoppler;  // the velocities matched compares
+  std::vector<char> matched;                // [pass]; empty with fewer than two sites
+  std::vector<ApsisPass> apsides;           // sign changes of site 1 inside the window
   // [site][pass] the true-sky range changes over the pass's zone-clock hour (k - 1):00 to
   // k:00, km/h; empty unless asked for (--true-sky).
   std::vector<std::vector<TrueSkyChange>> trueSky;
@@ -73,7 +73,8 @@ TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date,
 // MatchVelocityKmh: the velocity (km/h) of kind that MATCH compares: the pass's Doppler
 // velocity, or the topocentric change of trueSky or of moon (each may be null when its kind
 // is not asked for). The second form: that of site s's pass i of w.
-double MatchVelocityKmh(MatchKind kind, const HourFigures& pass, const TrueSkyChange* trueSky, const MoonSkyChange* moon);
+double MatchVelocityKmh(MatchKind kind, const HourFigures& pass, const TrueSkyChange* trueSky,
+                        const MoonSkyChange* moon);
 double MatchVelocityKmh(const WindowFigures& w, MatchKind kind, std::size_t s, std::size_t i);
 
 // HoursMatch: the Doppler velocities (km/h) lie within matchKmh of each other.

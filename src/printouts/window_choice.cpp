@@ -13,8 +13,8 @@ RealApsisTime RealApsisOfYear(int year, Apsis kind) {
   RealApsisTime t;
   t.kind = kind;
 #ifdef HELIOVEL_HAVE_TRUESKY
-  const TrueSkyApsis a = FindTrueSkyApsis(
-      year, kind == Apsis::kPerihelion ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
+  const TrueSkyApsis a =
+      FindTrueSkyApsis(year, kind == Apsis::kPerihelion ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
   // utcJd1 is a date's 0h UTC: whole days from the Unix epoch, and the minutes from there.
   constexpr double kUnixEpochJd = 2440587.5;
   const long long minutes = std::llround(a.utcJd2 * 1440);

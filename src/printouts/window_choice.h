@@ -14,8 +14,8 @@ namespace heliovel {
 struct RealApsisTime {
   Apsis kind = Apsis::kPerihelion;
   CivilDate utcDate;
-  int hour = 0;    // UTC, 0..23
-  int minute = 0;  // 0..59
+  int hour = 0;            // UTC, 0..23
+  int minute = 0;          // 0..59
   bool insideYear = true;  // false: the year holds none, and this is the nearest one
 };
 

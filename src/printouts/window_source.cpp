@@ -238,7 +238,8 @@ bool WindowSource::ForEachRun(const std::function<void(const RunView&, std::size
         rows[s][i] = RowPass{PassInstant(date, k, w.passes[s][24 * firstDay + i].zoneMeridianDeg), date, k, true};
       }
       view.rows.push_back(rows[s].data());
-      view.leadVelocityKmh.push_back(firstDay == 0 ? w.leadVelocityKmh[s] : w.passes[s][24 * firstDay - 1].geocentricVelocityKmh);
+      view.leadVelocityKmh.push_back(firstDay == 0 ? w.leadVelocityKmh[s]
+                                                   : w.passes[s][24 * firstDay - 1].geocentricVelocityKmh);
     }
     format(view, slot);
   };

@@ -1,10 +1,11 @@
 #include "textio/answer.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 namespace heliovel {
 namespace {
@@ -58,10 +59,16 @@ NumberAnswer ParseNumberAnswer(std::string_view line) {
   std::string number;
   if (line[i] == '+' || line[i] == '-') number.push_back(line[i++]);
   std::size_t digits = 0;
-  while (i < line.size() && IsDigit(line[i])) { number.push_back(line[i++]); ++digits; }
+  while (i < line.size() && IsDigit(line[i])) {
+    number.push_back(line[i++]);
+    ++digits;
+  }
   if (i < line.size() && line[i] == '.') {
     number.push_back(line[i++]);
-    while (i < line.size() && IsDigit(line[i])) { number.push_back(line[i++]); ++digits; }
+    while (i < line.size() && IsDigit(line[i])) {
+      number.push_back(line[i++]);
+      ++digits;
+    }
   }
   if (digits == 0) return {AnswerStatus::kUnreadable, 0.0};
   if (i < line.size() && (line[i] == 'E' || line[i] == 'e' || line[i] == 'D' || line[i] == 'd')) {
@@ -69,7 +76,10 @@ NumberAnswer ParseNumberAnswer(std::string_view line) {
     ++i;
     if (i < line.size() && (line[i] == '+' || line[i] == '-')) number.push_back(line[i++]);
     std::size_t expDigits = 0;
-    while (i < line.size() && IsDigit(line[i])) { number.push_back(line[i++]); ++expDigits; }
+    while (i < line.size() && IsDigit(line[i])) {
+      number.push_back(line[i++]);
+      ++expDigits;
+    }
     if (expDigits == 0) return {AnswerStatus::kUnreadable, 0.0};
   }
   if (!OnlyBlanksFrom(line, i)) return {AnswerStatus::kUnreadable, 0.0};

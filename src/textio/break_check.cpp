@@ -48,8 +48,7 @@ long long MonotonicMs() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-WaitResult WaitForFds(pollfd* fds, nfds_t count, int timeoutMs, volatile std::sig_atomic_t* wake,
-                      bool ignoreBreak) {
+WaitResult WaitForFds(pollfd* fds, nfds_t count, int timeoutMs, volatile std::sig_atomic_t* wake, bool ignoreBreak) {
   const sigset_t block = WaitSignals();
   sigset_t old;
   pthread_sigmask(SIG_BLOCK, &block, &old);

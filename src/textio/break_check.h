@@ -34,8 +34,8 @@ enum class WaitResult { kReady, kBreak, kTimeout, kWoken };
 // a break arrives, timeoutMs milliseconds pass (< 0: no limit) or *wake becomes non-zero.
 // Race-free: the break signals are let in only during the wait itself, so one that arrives
 // just before it is never missed. With ignoreBreak the standing break flag does not end it.
-WaitResult WaitForFds(pollfd* fds, nfds_t count, int timeoutMs,
-                      volatile std::sig_atomic_t* wake = nullptr, bool ignoreBreak = false);
+WaitResult WaitForFds(pollfd* fds, nfds_t count, int timeoutMs, volatile std::sig_atomic_t* wake = nullptr,
+                      bool ignoreBreak = false);
 
 // PauseUnlessBreak: sleeps ms milliseconds; false when a break cut the pause short.
 bool PauseUnlessBreak(int ms);

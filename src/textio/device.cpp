@@ -38,13 +38,11 @@ void Device::EndLine() { WriteLineEnd(); }
 // ---- screen ----
 
 namespace {
-constexpr std::string_view kBlanks =
-    "                                                                                ";
+constexpr std::string_view kBlanks = "                                                                                ";
 constexpr std::size_t kScreenSpare = 4096;  // room beyond the flush size for the last items
 }  // namespace
 
-Screen::Screen(int fd)
-    : fd_(fd), data_(new char[kFlushSize + kScreenSpare]), capacity_(kFlushSize + kScreenSpare) {}
+Screen::Screen(int fd) : fd_(fd), data_(new char[kFlushSize + kScreenSpare]), capacity_(kFlushSize + kScreenSpare) {}
 
 Screen::~Screen() {
   try {

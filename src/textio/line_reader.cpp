@@ -4,10 +4,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
 #include "textio/break_check.h"
 #include "textio/terminal_state.h"

@@ -65,5 +65,4 @@ class StringLineReader final : public LineReader {
 // editing through FdLineReader).
 std::unique_ptr<LineReader> MakeTerminalLineReader(int fd);
 
-
 }  // namespace heliovel

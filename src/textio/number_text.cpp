@@ -187,22 +187,9 @@ void WriteDigits(char* end, std::uint64_t x, int count) {
 }
 
 // 10^k for k = 0 .. 15.
-constexpr std::uint64_t kPowersOfTen[16] = {1,
-                                            10,
-                                            100,
-                                            1000,
-                                            10000,
-                                            100000,
-                                            1000000,
-                                            10000000,
-                                            100000000,
-                                            1000000000,
-                                            10000000000,
-                                            100000000000,
-                                            1000000000000,
-                                            10000000000000,
-                                            100000000000000,
-                                            1000000000000000};
+constexpr std::uint64_t kPowersOfTen[16] = {
+    1,         10,         100,         1000,         10000,         100000,         1000000,         10000000,
+    100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
 
 // Writes the whole number n (below 10^16) without leading zeros at o; returns its end.
 char* WriteInteger(char* o, std::uint64_t n) {

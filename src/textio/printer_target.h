@@ -2,10 +2,11 @@
 // Where the printer's bytes go: a device or file path, or "|COMMAND", a print spooler started
 // without a shell that reads the bytes on its standard input. Every wait for the printer
 // gives way to the break key and ends after the printer timeout.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace heliovel {
 

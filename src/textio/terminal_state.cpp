@@ -22,9 +22,8 @@ SavedTerminal g_found;
 volatile std::sig_atomic_t g_changed = 0;
 
 // The signals that end the program by default, besides SIGINT, SIGTERM, SIGHUP and SIGPIPE.
-constexpr int kFatalSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-                                 SIGSEGV, SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU, SIGXFSZ,
-                                 SIGVTALRM, SIGPROF, SIGSYS, SIGSTKFLT, SIGPWR};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGSEGV,   SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGSTKFLT, SIGPWR};
 struct sigaction g_previous[NSIG];
 
 void PutFoundSettingsBack() {
@@ -44,7 +43,8 @@ void OnStop(int) {
   termios own{};
   const bool changed = g_changed != 0 && g_found.saved && tcgetattr(g_found.fd, &own) == 0;
   if (changed) tcsetattr(g_found.fd, TCSANOW, &g_found.settings);
-  struct sigaction stop {}, mine {};
+  struct sigaction stop {
+  }, mine{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &mine);

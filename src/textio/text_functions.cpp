@@ -60,8 +60,10 @@ std::string SystemDateText() {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      std::fprintf(stderr, "heliovel: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
-                   "today's date is used\n", ShownText(epoch).c_str(), kLastSourceDateEpoch);
+      std::fprintf(stderr,
+                   "heliovel: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
+                   "today's date is used\n",
+                   ShownText(epoch).c_str(), kLastSourceDateEpoch);
       std::fflush(stderr);
     }
   }

@@ -1,12 +1,11 @@
 // classic_vs_true_sky: how far the classic geocentric separation velocity lies from the true
 // geocentric change, at 46 N, 124 W, elevation 0, over every hour pass of January 1995.
 //
-// The classic figures come from the program's own hour pass (ComputeHourPass) pass by pass: velocity = 149597870 R(pass) -
-// 149597870 R(previous pass). The true change is taken over the same hour: from the previous
-// pass's instant (its UT is julianDay + longitudeNoonOffset, local mean noon plus the pass's
-// hour; dayNumber adds its clock drift, a Delta T, on top) to one hour later. So only the
-// model differs, not the clock. The difference is fitted with a constant plus a sine of the
-// synodic month, the period of the Earth's offset from the Earth-Moon barycentre along the
+// The classic figures come from the program's own hour pass (ComputeHourPass) pass by pass: velocity = 149597870
+// R(pass) - 149597870 R(previous pass). The true change is taken over the same hour: from the previous pass's instant
+// (its UT is julianDay + longitudeNoonOffset, local mean noon plus the pass's hour; dayNumber adds its clock drift, a
+// Delta T, on top) to one hour later. So only the model differs, not the clock. The difference is fitted with a
+// constant plus a sine of the synodic month, the period of the Earth's offset from the Earth-Moon barycentre along the
 // Sun line.
 //
 // classic_vs_true_sky --check: also fails unless the figures show that monthly term (maximum

@@ -51,10 +51,10 @@ std::vector<ClassicRow> ClassicMonth(const ObserverSite& site, int year, int mon
 }
 
 struct Comparison {
-  double rmsDifference;   // classic minus true, km/h
+  double rmsDifference;  // classic minus true, km/h
   double correlation;
-  double trueSpread;      // standard deviation of the true change, km/h
-  double expectedRms;     // what the clock's offset from solar time explains, plus 60 km/h
+  double trueSpread;   // standard deviation of the true change, km/h
+  double expectedRms;  // what the clock's offset from solar time explains, plus 60 km/h
   double largestOffsetDeg;
 };
 

@@ -38,8 +38,8 @@ int ProbeLines() {
       int year = 0;
       std::string kind;
       if ((in >> year >> kind) && (kind == "perihelion" || kind == "aphelion")) {
-        const TrueSkyApsis a = FindTrueSkyApsis(
-            year, kind == "perihelion" ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
+        const TrueSkyApsis a =
+            FindTrueSkyApsis(year, kind == "perihelion" ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
         std::printf("%.17g %.17g %d\n", a.utcJd1 + a.utcJd2, a.geocentricKm, a.insideYear ? 1 : 0);
         continue;
       }
@@ -52,8 +52,8 @@ int ProbeLines() {
         const double deltaT = ((t.ttJd1 - t.ut1Jd1) + (t.ttJd2 - t.ut1Jd2)) * 86400;
         const MoonSkyChange c = MoonSkyHourChange(site, hour);
         const MoonSkyDistances d = MoonSkyDistancesAt(site, hour.start);
-        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", deltaT, c.topocentricKmh, c.geocentricKmh,
-                    c.moonSunKmh, d.topocentricKm, d.geocentricKm);
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", deltaT, c.topocentricKmh, c.geocentricKmh, c.moonSunKmh,
+                    d.topocentricKm, d.geocentricKm);
         continue;
       }
     }
@@ -80,14 +80,16 @@ int ShareTiming(int siteCount, int days) {
 
   double start = CpuSeconds();
   for (int s = 0; s < siteCount; ++s) {
-    for (int h = 0; h < hours; ++h) perSite[static_cast<std::size_t>(s * hours + h)] = TrueSkyHourChange(sites[s], jd1, h / 24.0);
+    for (int h = 0; h < hours; ++h)
+      perSite[static_cast<std::size_t>(s * hours + h)] = TrueSkyHourChange(sites[s], jd1, h / 24.0);
   }
   const double perSiteSeconds = CpuSeconds() - start;
 
   start = CpuSeconds();
   for (int h = 0; h < hours; ++h) {
     const TrueSkyHour hour = TrueSkyHourAt(jd1, h / 24.0);
-    for (int s = 0; s < siteCount; ++s) shared[static_cast<std::size_t>(s * hours + h)] = TrueSkyHourChange(sites[s], hour);
+    for (int s = 0; s < siteCount; ++s)
+      shared[static_cast<std::size_t>(s * hours + h)] = TrueSkyHourChange(sites[s], hour);
   }
   const double sharedSeconds = CpuSeconds() - start;
 
@@ -95,10 +97,11 @@ int ShareTiming(int siteCount, int days) {
   for (std::size_t i = 0; i < shared.size(); ++i) {
     differ += std::memcmp(&shared[i], &perSite[i], sizeof shared[i]) != 0;
   }
-  std::printf("%d sites x %d hours: per site %.3f s CPU (%.1f us a site-hour), shared %.3f s CPU (%.1f us); "
-              "%.1f times less CPU; %d figures differ\n",
-              siteCount, hours, perSiteSeconds, perSiteSeconds / (hours * siteCount) * 1e6, sharedSeconds,
-              sharedSeconds / (hours * siteCount) * 1e6, perSiteSeconds / sharedSeconds, differ);
+  std::printf(
+      "%d sites x %d hours: per site %.3f s CPU (%.1f us a site-hour), shared %.3f s CPU (%.1f us); "
+      "%.1f times less CPU; %d figures differ\n",
+      siteCount, hours, perSiteSeconds, perSiteSeconds / (hours * siteCount) * 1e6, sharedSeconds,
+      sharedSeconds / (hours * siteCount) * 1e6, perSiteSeconds / sharedSeconds, differ);
   return differ == 0 ? 0 : 1;
 }
 

@@ -53,8 +53,7 @@ int ProbeRows() {
     const heliovel::TrueSkyTimes times = heliovel::TrueSkyTimesOfUtc(utc, 0);
     const double deltaT = ((times.ttJd1 - times.ut1Jd1) + (times.ttJd2 - times.ut1Jd2)) * 86400;
     const heliovel::TrueSkyChange change = heliovel::TrueSkyHourChange(site, utc, 0);
-    std::printf("%.17g %.17g %.17g %.17g %.17g\n", meridian, utc, deltaT, change.topocentricKmh,
-                change.geocentricKmh);
+    std::printf("%.17g %.17g %.17g %.17g %.17g\n", meridian, utc, deltaT, change.topocentricKmh, change.geocentricKmh);
   }
   return 0;
 }
@@ -73,8 +72,8 @@ int MonthTiming(double limitSeconds) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d rows in %.3f s (%.1f us a row; limit %.1f s); checksum %.6f\n", rows, seconds,
-              seconds / rows * 1e6, limitSeconds, sum);
+  std::printf("%d rows in %.3f s (%.1f us a row; limit %.1f s); checksum %.6f\n", rows, seconds, seconds / rows * 1e6,
+              limitSeconds, sum);
   return seconds <= limitSeconds ? 0 : 1;
 }
 

@@ -1,4 +1,6 @@
 // The answer rules: one typed line read as a number or as a text.
+#include "textio/answer.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -6,8 +8,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "textio/answer.h"
 
 namespace {
 
@@ -85,39 +85,17 @@ TEST(NumberAnswer, ConsoleCasesAndBlanks) {
 
 TEST(NumberAnswer, Syntax) {
   CheckNumberCases({
-      {"-5", kReadable, -5},
-      {"+5", kReadable, 5},
-      {"5.", kReadable, 5},
-      {".5", kReadable, 0.5},
-      {"-.5", kReadable, -0.5},
-      {"007", kReadable, 7},
-      {"46.25", kReadable, 46.25},
-      {"0.1", kReadable, 0.1},
-      {"1d3", kReadable, 1000},
-      {"1D3", kReadable, 1000},
-      {"1e3", kReadable, 1000},
-      {"1E+3", kReadable, 1000},
-      {"2.5E-3", kReadable, 2.5E-3},
-      {"-1.5d-2", kReadable, -0.015},
-      {"1E03", kReadable, 1000},
-      {".", kUnreadable, 0},
-      {"-", kUnreadable, 0},
-      {"+", kUnreadable, 0},
-      {"-.", kUnreadable, 0},
-      {"1E", kUnreadable, 0},
-      {"1E+", kUnreadable, 0},
-      {"1d-", kUnreadable, 0},
-      {"E5", kUnreadable, 0},
-      {".E5", kUnreadable, 0},
-      {"--1", kUnreadable, 0},
-      {"+-1", kUnreadable, 0},
-      {"1.2.3", kUnreadable, 0},
-      {"1E2.5", kUnreadable, 0},
-      {"1E2E3", kUnreadable, 0},
-      {"0x10", kUnreadable, 0},
-      {"inf", kUnreadable, 0},
-      {"nan", kUnreadable, 0},
-      {"1_000", kUnreadable, 0},
+      {"-5", kReadable, -5},         {"+5", kReadable, 5},           {"5.", kReadable, 5},
+      {".5", kReadable, 0.5},        {"-.5", kReadable, -0.5},       {"007", kReadable, 7},
+      {"46.25", kReadable, 46.25},   {"0.1", kReadable, 0.1},        {"1d3", kReadable, 1000},
+      {"1D3", kReadable, 1000},      {"1e3", kReadable, 1000},       {"1E+3", kReadable, 1000},
+      {"2.5E-3", kReadable, 2.5E-3}, {"-1.5d-2", kReadable, -0.015}, {"1E03", kReadable, 1000},
+      {".", kUnreadable, 0},         {"-", kUnreadable, 0},          {"+", kUnreadable, 0},
+      {"-.", kUnreadable, 0},        {"1E", kUnreadable, 0},         {"1E+", kUnreadable, 0},
+      {"1d-", kUnreadable, 0},       {"E5", kUnreadable, 0},         {".E5", kUnreadable, 0},
+      {"--1", kUnreadable, 0},       {"+-1", kUnreadable, 0},        {"1.2.3", kUnreadable, 0},
+      {"1E2.5", kUnreadable, 0},     {"1E2E3", kUnreadable, 0},      {"0x10", kUnreadable, 0},
+      {"inf", kUnreadable, 0},       {"nan", kUnreadable, 0},        {"1_000", kUnreadable, 0},
       {"- 5", kUnreadable, 0},
   });
 }
@@ -152,14 +130,19 @@ TEST(NumberAnswer, LongLinesAndStrayBytes) {
       {std::string(1 << 20, '7'), kOverflow, 0},
       {mega + "x", kUnreadable, 0},
       {std::string("12\0", 3), kUnreadable, 0},
-      {std::string("\0" "12", 3), kUnreadable, 0},
+      {std::string("\0"
+                   "12",
+                   3),
+       kUnreadable, 0},
       {std::string(1, '\0'), kUnreadable, 0},
       {"12\xc3", kUnreadable, 0},
       {"\xff\xfe", kUnreadable, 0},
       {"\xef\xbc\x91\xef\xbc\x92", kUnreadable, 0},  // full-width digits
       {"12\r", kUnreadable, 0},
       {"\x1b[A", kUnreadable, 0},
-      {"\x7f" "1", kUnreadable, 0},
+      {"\x7f"
+       "1",
+       kUnreadable, 0},
   });
 }
 

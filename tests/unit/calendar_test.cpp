@@ -66,21 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         CalendarCase{"Jan4_1995_pass13", 4, 1, 1995, 13, 124, 2449722, 2449723, 4.5, 4, 120, false},
         // 23 April 1995 is a Sunday with day of year 113: the window opens only past 113.
         CalendarCase{"Apr23_1995_pass1_outside", 23, 4, 1995, 1, 124, 2449830.5, 2449831, 113, 0, 120, false},
-        CalendarCase{"Apr23_1995_pass2_inside", 23, 4, 1995, 2, 124, 2449830.5 + kHour, 2449831,
-                     113 + kHour, 0, 120, true},
+        CalendarCase{"Apr23_1995_pass2_inside", 23, 4, 1995, 2, 124, 2449830.5 + kHour, 2449831, 113 + kHour, 0, 120,
+                     true},
         CalendarCase{"Apr30_1995_inside", 30, 4, 1995, 1, 124, 2449837.5, 2449838, 120, 0, 120, true},
         CalendarCase{"Oct22_1995_inside", 22, 10, 1995, 1, 124, 2450012.5, 2450013, 295, 0, 120, true},
         CalendarCase{"Oct29_1995_outside", 29, 10, 1995, 1, 124, 2450019.5, 2450020, 302, 0, 120, false},
         // The window's edges: a Sunday of day 114 is in, one of day 298 is out; the Saturday
         // before it still counts from its week's Sunday (day 291).
         CalendarCase{"Apr24_1994_sunday_114_inside", 24, 4, 1994, 1, 124, 2449466.5, 2449467, 114, 0, 120, true},
-        CalendarCase{"Apr23_1994_saturday_113_outside", 23, 4, 1994, 1, 124, 2449465.5, 2449466, 113, 6, 120,
-                     false},
+        CalendarCase{"Apr23_1994_saturday_113_outside", 23, 4, 1994, 1, 124, 2449465.5, 2449466, 113, 6, 120, false},
         CalendarCase{"Oct24_1999_sunday_297_inside", 24, 10, 1999, 1, 124, 2451475.5, 2451476, 297, 0, 120, true},
-        CalendarCase{"Oct24_1998_saturday_297_inside", 24, 10, 1998, 1, 124, 2451110.5, 2451111, 297, 6, 120,
-                     true},
-        CalendarCase{"Oct25_1998_sunday_298_outside", 25, 10, 1998, 1, 124, 2451111.5, 2451112, 298, 0, 120,
-                     false},
+        CalendarCase{"Oct24_1998_saturday_297_inside", 24, 10, 1998, 1, 124, 2451110.5, 2451111, 297, 6, 120, true},
+        CalendarCase{"Oct25_1998_sunday_298_outside", 25, 10, 1998, 1, 124, 2451111.5, 2451112, 298, 0, 120, false},
         CalendarCase{"Jan1_1980", 1, 1, 1980, 1, 124, 2444239.5, 2444240, 1, 2, 120, false},
         CalendarCase{"Jun11_1989", 11, 6, 1989, 1, 124, 2447688.5, 2447689, 162, 0, 120, true},
         CalendarCase{"Dec31_1996_leap", 31, 12, 1996, 1, 124, 2450448.5, 2450449, 366, 2, 120, false},
@@ -129,7 +126,8 @@ TEST(JulianDayOfDate, ReturnsTheOffsetAndLeavesTheJulianDay) {
   // A day past the month's end counts on into the next month; a fraction is kept.
   const double jan32 = JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 32, 1);
   EXPECT_EQ(jan32, JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 2));
-  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 29, 2), JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 3));
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 29, 2),
+            JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 3));
   EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 4.25, 1), 2449721.75 - 2447689);
   EXPECT_EQ(f.state.almanac.julianDay, 2449721.75);
 }
@@ -157,20 +155,24 @@ struct NameCase {
 
 TEST(CalendarNames, MonthNameRoundsItsPositionHalfToEven) {
   const NameCase cases[] = {
-      {1, "JAN"},  {2, "FEB"},  {3, "MAR"}, {4, "APR"},  {5, "MAY"},  {6, "JUN"},  {7, "JUL"},
-      {8, "AUG"},  {9, "SEP"},  {10, "OCT"}, {11, "NOV"}, {12, "DEC"},
-      {2.5, "BMA"},   // position 5.5 goes to 6
-      {1.5, "ANF"},   // position 2.5 goes to 2
-      {12.5, "C"},    // position 35.5 goes to 36, the table's last letter
-      {13, ""},       // past the table's end
+      {1, "JAN"},   {2, "FEB"}, {3, "MAR"},  {4, "APR"},  {5, "MAY"},  {6, "JUN"},   {7, "JUL"},
+      {8, "AUG"},   {9, "SEP"}, {10, "OCT"}, {11, "NOV"}, {12, "DEC"}, {2.5, "BMA"},  // position 5.5 goes to 6
+      {1.5, "ANF"},                                                                   // position 2.5 goes to 2
+      {12.5, "C"},  // position 35.5 goes to 36, the table's last letter
+      {13, ""},     // past the table's end
   };
   for (const NameCase& c : cases) EXPECT_EQ(MonthName(c.value), c.name) << c.value;
 }
 
 TEST(CalendarNames, WeekdayNameIsNineCharactersFromPosition9TimesIndexPlus1) {
   const NameCase cases[] = {
-      {0, "SUNDAY   "},   {1, "MONDAY   "}, {2, "TUESDAY  "}, {3, "WEDNESDAY"},
-      {4, "THURSDAY "},   {5, "FRIDAY   "}, {6, "SATURDAY "},
+      {0, "SUNDAY   "},
+      {1, "MONDAY   "},
+      {2, "TUESDAY  "},
+      {3, "WEDNESDAY"},
+      {4, "THURSDAY "},
+      {5, "FRIDAY   "},
+      {6, "SATURDAY "},
       {2.5, "AY  WEDNE"},  // position 23.5 goes to 24
       {0.5, "Y   MONDA"},  // position 5.5 goes to 6
       {6.5, "DAY "},       // position 59.5 goes to 60: only four characters are left

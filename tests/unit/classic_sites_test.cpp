@@ -17,8 +17,8 @@ namespace {
 ObserverSite SiteOf(const char* text) { return ParseSiteCoordinates(text).site; }
 
 std::vector<double> Values(const HourFigures& f) {
-  return {f.currentDay,  f.zoneMeridianDeg,  f.sunDistanceAu, f.sunDeclinationDeg,   f.geocentricVelocityKmh,
-          f.hourly.d1,   f.hourly.d2,        f.hourly.acceleration, f.hourly.s1,     f.hourly.s2,
+  return {f.currentDay,       f.zoneMeridianDeg,   f.sunDistanceAu,       f.sunDeclinationDeg, f.geocentricVelocityKmh,
+          f.hourly.d1,        f.hourly.d2,         f.hourly.acceleration, f.hourly.s1,         f.hourly.s2,
           f.hourly.corrected, f.dopplerVelocityKmh};
 }
 
@@ -27,10 +27,9 @@ TEST(ClassicSites, ZoneMeridianAndFiniteFiguresEverywhere) {
     const char* site;
     double winterMeridian;  // degrees west; the daylight-saving window takes 15 off
   };
-  const Case cases[] = {{"46,124", 120},       {"33.87S,151.21E", -150}, {"52.52N,13.40E", -15},
-                        {"0N,0E", 0},          {"0S,7.5E", 0},           {"0N,7.5W", 15},
-                        {"90S,180E", -180},    {"89.9N,179.9E", -180},   {"60S,100W", 105},
-                        {"-45,-67.5", -60},    {"1N,360", 360},          {"1S,200", 195}};
+  const Case cases[] = {{"46,124", 120},   {"33.87S,151.21E", -150}, {"52.52N,13.40E", -15}, {"0N,0E", 0},
+                        {"0S,7.5E", 0},    {"0N,7.5W", 15},          {"90S,180E", -180},     {"89.9N,179.9E", -180},
+                        {"60S,100W", 105}, {"-45,-67.5", -60},       {"1N,360", 360},        {"1S,200", 195}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site);
     SitePasses run(SiteOf(c.site));

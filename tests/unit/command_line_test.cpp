@@ -60,7 +60,8 @@ TEST(CommandLine, RefusalsAreOneLineNamingTheWord) {
       {{"--printer", "a", "--printer", "b"}, "option '--printer' is given twice"},
       {{"--version=1"}, "option '--version' takes no value"},
       {{"--printer-timeout"}, "option '--printer-timeout' needs a value"},
-      {{"--printer-timeout", "0"}, "bad value '0' for --printer-timeout: a number of seconds above 0, at most 86400, is needed"},
+      {{"--printer-timeout", "0"},
+       "bad value '0' for --printer-timeout: a number of seconds above 0, at most 86400, is needed"},
       {{"--printer-timeout", "-5"}, "bad value '-5' for --printer-timeout"},
       {{"--printer-timeout", "86401"}, "bad value '86401' for --printer-timeout"},
       {{"--printer-timeout", "inf"}, "bad value 'inf' for --printer-timeout"},
@@ -75,7 +76,8 @@ TEST(CommandLine, RefusalsAreOneLineNamingTheWord) {
       {{"--printre", "x"}, "unknown option '--printre'; did you mean '--printer'?"},
       {{"--verison"}, "unknown option '--verison'; did you mean '--version'?"},
       {{"--printer-timout=3"}, "unknown option '--printer-timout'; did you mean '--printer-timeout'?"},
-      {{"--printer", "p", "scan"}, "unexpected argument 'scan': a command is the first word, as in 'heliovel scan --help'"},
+      {{"--printer", "p", "scan"},
+       "unexpected argument 'scan': a command is the first word, as in 'heliovel scan --help'"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -94,11 +96,11 @@ TEST(CommandLine, NearestWordWithinTwoEdits) {
     std::optional<std::string> nearest;
   };
   const Case cases[] = {
-      {"--site", "--site"},       {"--sitee", "--site"},   {"--stie", "--site"},  // a swap is two edits
-      {"--sites", "--site"},      {"--ste", "--site"},     {"--formt", "--format"},
-      {"--form", "--from"},       {"--tx", "--to"},        {"--truesky", "--true-sky"},
-      {"--frobnicate", std::nullopt}, {"--ab", std::nullopt},  // 2 edits, but all of "to"
-      {"--xyzw", std::nullopt},   {"", std::nullopt},      {"-site", "--site"},  // dashes not counted
+      {"--site", "--site"},           {"--sitee", "--site"},  {"--stie", "--site"},  // a swap is two edits
+      {"--sites", "--site"},          {"--ste", "--site"},    {"--formt", "--format"},
+      {"--form", "--from"},           {"--tx", "--to"},       {"--truesky", "--true-sky"},
+      {"--frobnicate", std::nullopt}, {"--ab", std::nullopt},                       // 2 edits, but all of "to"
+      {"--xyzw", std::nullopt},       {"", std::nullopt},     {"-site", "--site"},  // dashes not counted
   };
   for (const Case& c : cases) EXPECT_EQ(NearestWord(c.word, options), c.nearest) << c.word;
   EXPECT_EQ(NearestWord("now", {"new", "now"}), "now");  // the closest, not the first within reach

@@ -1,7 +1,8 @@
 // The two output devices (fit rule, TAB, the screen's 80 columns, the printer's bytes and
 // failures), answers through the console, and the small text functions.
-#include <gtest/gtest.h>
+#include "textio/console.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <csignal>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "textio/console.h"
 #include "textio/device.h"
 #include "textio/line_reader.h"
 #include "textio/printer_target.h"
@@ -56,27 +56,68 @@ void CheckScreenCases(const std::vector<DeviceCase>& cases) {
 TEST(ScreenItems, FitRule) {
   CheckScreenCases({
       {"7-character number at column 75 starts a new line",
-       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(12345); }, Xs(74) + "\n 12345 ", 8},
+       [](Device& d) {
+         d.PrintText(Xs(74));
+         d.PrintNumber(12345);
+       },
+       Xs(74) + "\n 12345 ", 8},
       {"negative 7-character number at column 75",
-       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(-12345); }, Xs(74) + "\n-12345 ", 8},
+       [](Device& d) {
+         d.PrintText(Xs(74));
+         d.PrintNumber(-12345);
+       },
+       Xs(74) + "\n-12345 ", 8},
       {"6-character number at column 75 fits",
-       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(1234); }, Xs(74) + " 1234 ", 81},
+       [](Device& d) {
+         d.PrintText(Xs(74));
+         d.PrintNumber(1234);
+       },
+       Xs(74) + " 1234 ", 81},
       {"6-character text at column 75 fits",
-       [](Device& d) { d.PrintText(Xs(74)); d.PrintText("abcdef"); }, Xs(74) + "abcdef", 81},
+       [](Device& d) {
+         d.PrintText(Xs(74));
+         d.PrintText("abcdef");
+       },
+       Xs(74) + "abcdef", 81},
       {"7-character text at column 75 starts a new line",
-       [](Device& d) { d.PrintText(Xs(74)); d.PrintText("abcdefg"); }, Xs(74) + "\nabcdefg", 8},
+       [](Device& d) {
+         d.PrintText(Xs(74));
+         d.PrintText("abcdefg");
+       },
+       Xs(74) + "\nabcdefg", 8},
       {"an item of 85 at column 1 is written unchanged (the screen wraps it)",
        [](Device& d) { d.PrintText(std::string(85, 'y')); }, std::string(80, 'y') + "\n" + std::string(5, 'y'), 6},
       {"an item of 80 at column 2 starts a new line",
-       [](Device& d) { d.PrintText("x"); d.PrintText(std::string(80, 'y')); }, "x\n" + std::string(80, 'y'), 81},
+       [](Device& d) {
+         d.PrintText("x");
+         d.PrintText(std::string(80, 'y'));
+       },
+       "x\n" + std::string(80, 'y'), 81},
       {"a number after a full line of 80",
-       [](Device& d) { d.PrintText(Xs(80)); d.PrintNumber(5); }, Xs(80) + "\n 5 ", 4},
+       [](Device& d) {
+         d.PrintText(Xs(80));
+         d.PrintNumber(5);
+       },
+       Xs(80) + "\n 5 ", 4},
       {"an empty text writes nothing, not even a line end",
-       [](Device& d) { d.PrintText(Xs(80)); d.PrintText(""); }, Xs(80), 81},
+       [](Device& d) {
+         d.PrintText(Xs(80));
+         d.PrintText("");
+       },
+       Xs(80), 81},
       {"a single's text is measured with its own digits",
-       [](Device& d) { d.PrintText(Xs(70)); d.PrintNumber(1.0 / 3.0, Precision::kSingle); }, Xs(70) + " .3333333 ", 81},
+       [](Device& d) {
+         d.PrintText(Xs(70));
+         d.PrintNumber(1.0 / 3.0, Precision::kSingle);
+       },
+       Xs(70) + " .3333333 ", 81},
       {"RISE, 5, 32, Local Time",
-       [](Device& d) { d.PrintText("RISE"); d.PrintNumber(5); d.PrintNumber(32); d.PrintText("Local Time"); },
+       [](Device& d) {
+         d.PrintText("RISE");
+         d.PrintNumber(5);
+         d.PrintNumber(32);
+         d.PrintText("Local Time");
+       },
        "RISE 5  32 Local Time", 22},
   });
 }
@@ -90,11 +131,14 @@ TEST(ScreenItems, Tab) {
     int columnAfter;
   };
   const TabCase cases[] = {
-      {1, 19, Blanks(18), 19},      {30, 8, "\n" + Blanks(7), 8}, {19, 19, "", 19},
-      {1, 0, "", 1},                {5, 0, "\n", 1},              {1, -7, "", 1},
-      {1, 1, "", 1},                {1, 80, Blanks(79), 80},      {1, 81, "", 1},
-      {3, 81, "\n", 1},             {1, 85, Blanks(4), 5},        {1, 160, Blanks(79), 80},
-      {10, 90, "", 10},             {81, 80, "\n" + Blanks(79), 80}, {80, 80, "", 80},
+      {1, 19, Blanks(18), 19}, {30, 8, "\n" + Blanks(7), 8},
+      {19, 19, "", 19},        {1, 0, "", 1},
+      {5, 0, "\n", 1},         {1, -7, "", 1},
+      {1, 1, "", 1},           {1, 80, Blanks(79), 80},
+      {1, 81, "", 1},          {3, 81, "\n", 1},
+      {1, 85, Blanks(4), 5},   {1, 160, Blanks(79), 80},
+      {10, 90, "", 10},        {81, 80, "\n" + Blanks(79), 80},
+      {80, 80, "", 80},
   };
   for (const TabCase& c : cases) {
     SCOPED_TRACE("TAB(" + std::to_string(c.n) + ") at column " + std::to_string(c.column));
@@ -109,14 +153,20 @@ TEST(ScreenItems, Tab) {
 TEST(ScreenItems, EightyColumns) {
   CheckScreenCases({
       {"exactly 80 characters then a line end give no empty line",
-       [](Device& d) { d.WriteRaw(Xs(80)); d.EndLine(); }, Xs(80) + "\n", 1},
-      {"the 81st character first moves to a new line",
-       [](Device& d) { d.WriteRaw(Xs(80) + "y"); }, Xs(80) + "\ny", 2},
-      {"a long raw text keeps wrapping",
-       [](Device& d) { d.WriteRaw(std::string(170, 'y')); },
+       [](Device& d) {
+         d.WriteRaw(Xs(80));
+         d.EndLine();
+       },
+       Xs(80) + "\n", 1},
+      {"the 81st character first moves to a new line", [](Device& d) { d.WriteRaw(Xs(80) + "y"); }, Xs(80) + "\ny", 2},
+      {"a long raw text keeps wrapping", [](Device& d) { d.WriteRaw(std::string(170, 'y')); },
        std::string(80, 'y') + "\n" + std::string(80, 'y') + "\n" + std::string(10, 'y'), 11},
       {"an empty line is a line end at column 1",
-       [](Device& d) { d.EndLine(); d.EndLine(); }, "\n\n", 1},
+       [](Device& d) {
+         d.EndLine();
+         d.EndLine();
+       },
+       "\n\n", 1},
   });
 }
 
@@ -140,23 +190,58 @@ class PrinterFiles : public ::testing::Test {
 TEST_F(PrinterFiles, BytesAndColumn) {
   const std::string ff = heliovel::CharText(12);
   const DeviceCase cases[] = {
-      {"79 characters then a line end", [](Device& d) { d.PrintText(Xs(79)); d.EndLine(); }, Xs(79) + "\r\n", 1},
+      {"79 characters then a line end",
+       [](Device& d) {
+         d.PrintText(Xs(79));
+         d.EndLine();
+       },
+       Xs(79) + "\r\n", 1},
       {"the 80th character sends a line end at once, so the line end after it leaves an empty line",
-       [](Device& d) { d.PrintText(Xs(80)); d.EndLine(); }, Xs(80) + "\r\n\r\n", 1},
+       [](Device& d) {
+         d.PrintText(Xs(80));
+         d.EndLine();
+       },
+       Xs(80) + "\r\n\r\n", 1},
       {"an item of 85 at column 1", [](Device& d) { d.PrintText(std::string(85, 'y')); },
        std::string(80, 'y') + "\r\n" + std::string(5, 'y'), 6},
-      {"form feed leaves the column", [&](Device& d) { d.PrintText("AB"); d.PrintText(ff); d.PrintText("C"); },
+      {"form feed leaves the column",
+       [&](Device& d) {
+         d.PrintText("AB");
+         d.PrintText(ff);
+         d.PrintText("C");
+       },
        "AB\fC", 4},
       {"line feed leaves the column", [](Device& d) { d.PrintText("AB\nC"); }, "AB\nC", 4},
-      {"backspace takes one off, not below 1", [](Device& d) { d.PrintText("AB\b"); d.PrintText("\b\b\b"); },
+      {"backspace takes one off, not below 1",
+       [](Device& d) {
+         d.PrintText("AB\b");
+         d.PrintText("\b\b\b");
+       },
        "AB\b\b\b\b", 1},
       {"control characters do not count towards the 80",
-       [&](Device& d) { d.PrintText(Xs(79)); d.PrintText(ff); d.PrintText("y"); }, Xs(79) + "\fy\r\n", 1},
-      {"a form feed after a full line", [&](Device& d) { d.PrintText(Xs(80)); d.PrintText(ff); },
+       [&](Device& d) {
+         d.PrintText(Xs(79));
+         d.PrintText(ff);
+         d.PrintText("y");
+       },
+       Xs(79) + "\fy\r\n", 1},
+      {"a form feed after a full line",
+       [&](Device& d) {
+         d.PrintText(Xs(80));
+         d.PrintText(ff);
+       },
        Xs(80) + "\r\n\f", 1},
       {"fit rule on the printer's own column",
-       [](Device& d) { d.PrintText(Xs(74)); d.PrintNumber(12345); }, Xs(74) + "\r\n 12345 ", 8},
-      {"TAB back ends the line with CR LF", [](Device& d) { d.PrintText(Xs(29)); d.PrintTab(8); },
+       [](Device& d) {
+         d.PrintText(Xs(74));
+         d.PrintNumber(12345);
+       },
+       Xs(74) + "\r\n 12345 ", 8},
+      {"TAB back ends the line with CR LF",
+       [](Device& d) {
+         d.PrintText(Xs(29));
+         d.PrintTab(8);
+       },
        Xs(29) + "\r\n" + Blanks(7), 8},
       {"a row written in two groups",
        [](Device& d) {
@@ -224,7 +309,8 @@ std::string PrintManyLines(const std::string& target) {
 
 TEST_F(PrinterFiles, Failures) {
   // A spooler that exits at once closes the pipe: the write must fail, not kill the tests.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &saved);
   const struct {
@@ -249,7 +335,8 @@ TEST_F(PrinterFiles, Failures) {
 TEST_F(PrinterFiles, SpoolerThatGoesAwayIsAFailureNotASignal) {
   // SIGPIPE left at its default, as in a program that never touched it: the printer layer
   // itself keeps the signal away and reports the closed pipe.
-  struct sigaction dfl {}, saved {};
+  struct sigaction dfl {
+  }, saved{};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGPIPE, &dfl, &saved);
   const std::string message = PrintManyLines("|head -c 1");
@@ -419,7 +506,7 @@ TEST(TextFunctions, SystemDateFromTheEnvironment) {
   } edges[] = {
       {"253402300799", "12-31-9999"},  // the last second with a four-digit year
       {"253402300800", nullptr},
-      {"99999999999999", nullptr},     // the year 3170843 once came out of this
+      {"99999999999999", nullptr},  // the year 3170843 once came out of this
       {"99999999999999999999999", nullptr},
       {"-1", nullptr},
       {"+5", nullptr},

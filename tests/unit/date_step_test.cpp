@@ -70,25 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
                      1, 1, 1995},
         DateStepCase{"day_5_runs_on_to_6_without_prompts", 5, 1, 1995, "", kHeading, 6, 1, 1995},
         DateStepCase{"after_day_27_the_prompts_show_28", 27, 1, 1995, "\n\n\n",
-                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 28, 1,
-                     1995},
+                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 28, 1, 1995},
         DateStepCase{"day_30_of_a_30_day_month_asks_with_31", 30, 4, 1995, "\n\n\n",
-                     kHeading + kNote + " 31   DAY? \n 4   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 31, 4,
-                     1995},
+                     kHeading + kNote + " 31   DAY? \n 4   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 31, 4, 1995},
         DateStepCase{"typed_date_replaces_the_defaults", 27, 1, 1995, "10\n3\n1996\n",
-                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 10, 3,
-                     1996},
+                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 10, 3, 1996},
         DateStepCase{"negative_day_keeps_the_default", 27, 1, 1995, "-4\n\n\n",
-                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 28, 1,
-                     1995},
+                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 28, 1, 1995},
         DateStepCase{"typed_fraction_kept", 27, 1, 1995, "5.5\n\n\n",
-                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 5.5, 1,
-                     1995},
+                     kHeading + kNote + " 28   DAY? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n", 5.5, 1, 1995},
         // Asked again after an unreadable answer, only the input mark is shown.
-        DateStepCase{"unreadable_day_asked_again_with_the_mark_only", 27, 1, 1995, "abc\n\n\n\n",
-                     kHeading + kNote +
-                         " 28   DAY? \n\nRedo from start\n? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n",
-                     28, 1, 1995}),
+        DateStepCase{
+            "unreadable_day_asked_again_with_the_mark_only", 27, 1, 1995, "abc\n\n\n\n",
+            kHeading + kNote + " 28   DAY? \n\nRedo from start\n? \n 1   MONTH (#)? \n 1995   YEAR (EXAMP:1995)? \n",
+            28, 1, 1995}),
     [](const ::testing::TestParamInfo<DateStepCase>& info) { return std::string(info.param.name); });
 
 TEST(DateStep, FirstRunWithYear0ComputesTheCalendarForIt) {

@@ -35,20 +35,20 @@ TEST_P(FarDates, RunEndsAtTheEndOfInputWithNonFiniteValuesAsWords) {
   EXPECT_NE(text.rfind("  DAY? "), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calendar, FarDates,
-    ::testing::Values(
-        // (1D+308 - 1980) x 367 overflows to infinity, and infinity minus infinity is NaN.
-        FarDateCase{"year 1D+308", "1", "1D+308", "JULIAN DAY NaN "},
-        FarDateCase{"year 1D+308 transit", "1", "1D+308", "TRANSIT **  ** Local Time"},
-        FarDateCase{"year 1D+308 distance", "1", "1D+308", "DIST NaN "},
-        // A huge day stays finite but has no fraction left: every pass prints the same day.
-        FarDateCase{"day 1D+308", "1D+308", "1995", " 1D+308 JAN 1995 "}),
-    [](const ::testing::TestParamInfo<FarDateCase>& info) {
-      std::string n = info.param.name;
-      for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Calendar, FarDates,
+                         ::testing::Values(
+                             // (1D+308 - 1980) x 367 overflows to infinity, and infinity minus infinity is NaN.
+                             FarDateCase{"year 1D+308", "1", "1D+308", "JULIAN DAY NaN "},
+                             FarDateCase{"year 1D+308 transit", "1", "1D+308", "TRANSIT **  ** Local Time"},
+                             FarDateCase{"year 1D+308 distance", "1", "1D+308", "DIST NaN "},
+                             // A huge day stays finite but has no fraction left: every pass prints the same day.
+                             FarDateCase{"day 1D+308", "1D+308", "1995", " 1D+308 JAN 1995 "}),
+                         [](const ::testing::TestParamInfo<FarDateCase>& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace heliovel

@@ -1,5 +1,7 @@
 // The printed table: the seven-line header, pages of 48 rows ended by a form feed, and the
 // row's cut day, cut distance, five-character declination and floored velocities.
+#include "doppler/hardcopy.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "doppler/hardcopy.h"
 #include "support/program_fixture.h"
 
 namespace heliovel {

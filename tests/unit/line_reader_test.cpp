@@ -1,12 +1,12 @@
 // Answer lines read from a file descriptor: a long line costs its length once.
+#include "textio/line_reader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
-
-#include "textio/line_reader.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Real local time from the system's time zone database: offsets in summer and winter, zones
 // off the whole hour, and the instants where the clocks go forward or back.
+#include "printouts/local_time.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
-
-#include "printouts/local_time.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/true_sky.h"
 #endif

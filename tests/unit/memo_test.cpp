@@ -31,9 +31,9 @@ TEST(RememberedResults, APassAfterOthersPrintsWhatAFreshProgramPrints) {
   // Each case changes something the memos are keyed on: the site, the year, the hour, the
   // day; the same pass twice in a row; and back to an earlier site.
   const PassCase cases[] = {
-      {46, 124, 4, 1, 1995, 1},  {46, 124, 4, 1, 1995, 1},  {46, 124, 4, 1, 1995, 2},
-      {65, 10, 21, 6, 1995, 12}, {85, 124, 1, 1, 1995, 1},  {46, 124, 4, 1, 1996, 1},
-      {33.3, 1, 15, 3, 2001, 7}, {46, 124, 4, 1, 1995, 1},  {89.9, 90, 20, 12, 1995, 24},
+      {46, 124, 4, 1, 1995, 1},  {46, 124, 4, 1, 1995, 1}, {46, 124, 4, 1, 1995, 2},
+      {65, 10, 21, 6, 1995, 12}, {85, 124, 1, 1, 1995, 1}, {46, 124, 4, 1, 1996, 1},
+      {33.3, 1, 15, 3, 2001, 7}, {46, 124, 4, 1, 1995, 1}, {89.9, 90, 20, 12, 1995, 24},
   };
   ProgramFixture warm;
   for (const PassCase& c : cases) {

@@ -28,8 +28,8 @@ TEST(MoonBlock, EveryPassOfTheGoldenRunPrintsTheGoldenLines) {
   const std::vector<std::string>& golden = heliovel_test::GoldenScreenLines();
   for (int day = 1; day <= 27; ++day) {
     for (int pass = 1; pass <= 24; ++pass) {
-      const std::size_t moon =
-          heliovel_test::IndexOfLineStarting(golden, "                  MOON", heliovel_test::GoldenHeaderIndex(day, pass));
+      const std::size_t moon = heliovel_test::IndexOfLineStarting(golden, "                  MOON",
+                                                                  heliovel_test::GoldenHeaderIndex(day, pass));
       const std::vector<std::string> expected = heliovel_test::LinesBetween(golden, moon, "PHASE");
       ASSERT_EQ(MoonLines(46, day, pass), expected) << "day " << day << " pass " << pass;
     }

@@ -1,5 +1,7 @@
 // The number text against the fixed table of edge cases and against the exact reference
 // over random and deliberately awkward doubles, in both precisions.
+#include "textio/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "support/exact_decimal.h"
-#include "textio/number_text.h"
 
 namespace {
 
@@ -171,7 +172,8 @@ TEST(NumberText, ExactTiesAtTheSeventeenthDigit) {
     const double low = std::max(1.0, std::ceil(1e16 / five));
     const double high = std::min(9007199254740991.0, std::floor(99999999999999999.0 / five));
     if (low > high) continue;
-    std::uniform_int_distribution<std::uint64_t> pick(static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high));
+    std::uniform_int_distribution<std::uint64_t> pick(static_cast<std::uint64_t>(low),
+                                                      static_cast<std::uint64_t>(high));
     for (int i = 0; i < 400; ++i) {
       const std::uint64_t m = pick(random) | 1;
       const double v = std::ldexp(static_cast<double>(m), -k);

@@ -1,12 +1,13 @@
 // The plot's axes chosen from the figures: the value scale and its grid labels, and the UTC
 // date ticks of short and long windows.
+#include "printouts/plot_axes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "printouts/civil_date.h"
-#include "printouts/plot_axes.h"
 
 namespace heliovel {
 namespace {
@@ -15,8 +16,8 @@ TEST(PlotScale, NiceStepIsOneTwoOrFiveTimesAPowerOfTen) {
   struct Case {
     double range, parts, step;
   } const cases[] = {
-      {600, 6, 100},  // exactly a power of ten a part
-      {6, 6, 1},      {7, 6, 2},    {13, 6, 5},   {59, 6, 10},  // 9.83 a part: the next power
+      {600, 6, 100},                                              // exactly a power of ten a part
+      {6, 6, 1},      {7, 6, 2},     {13, 6, 5},    {59, 6, 10},  // 9.83 a part: the next power
       {2191, 6, 500}, {0.5, 6, 0.1}, {3e6, 6, 5e5},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(NiceStep(c.range, c.parts), c.step) << c.range << " / " << c.parts;
@@ -84,48 +85,53 @@ TEST_P(UtcTicks, StandFarEnoughApart) {
   EXPECT_EQ(years, c.years);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlotAxes, UtcTicks,
-    testing::Values(
-        // 179 px a day: every day at its 00:00 UTC, the year at the first tick of each year.
-        TickCase{"five_days_over_new_year",
-                 {1994, 12, 30},
-                 5,
-                 {1994, 12, 30},
-                 {0, 24, 48, 72, 96},
-                 {"DEC 30", "DEC 31", "JAN 1", "JAN 2", "JAN 3"},
-                 {"1994", "", "1995", "", ""}},
-        // A window whose first pass begins after 00:00 UTC of its first date (a western site):
-        // the first tick is the next day's, an hour count from the first date's 00:00.
-        TickCase{"west_of_greenwich", {1995, 1, 5}, 3, {1995, 1, 4}, {24, 48, 72}, {"JAN 5", "JAN 6", "JAN 7"},
-                 {"1995", "", ""}},
-        // 42.7 px a day: every second day from the first.
-        TickCase{"three_weeks",
-                 {1995, 6, 24},
-                 21,
-                 {1995, 6, 24},
-                 {0, 48, 96, 144, 192, 240, 288, 336, 384, 432, 480},
-                 {"JUN 24", "JUN 26", "JUN 28", "JUN 30", "JUL 2", "JUL 4", "JUL 6", "JUL 8", "JUL 10", "JUL 12",
-                  "JUL 14"},
-                 {"1995", "", "", "", "", "", "", "", "", "", ""}},
-        // 2.5 px a day: 14 days are too close, so the first of every month.
-        TickCase{"a_year",
-                 {1995, 1, 1},
-                 365,
-                 {1995, 1, 1},
-                 {0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016},
-                 {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
-                 {"1995", "", "", "", "", "", "", "", "", "", "", ""}},
-        // 0.06 px a day: every 60 months, the Januaries of years divisible by 5; a window
-        // starting mid-year has no tick before its first such January.
-        TickCase{"forty_years",
-                 {1991, 7, 1},
-                 14854,
-                 {1991, 7, 1},
-                 {30720, 74544, 118392, 162216, 206040, 249864, 293712, 337536},
-                 {"JAN", "JAN", "JAN", "JAN", "JAN", "JAN", "JAN", "JAN"},
-                 {"1995", "2000", "2005", "2010", "2015", "2020", "2025", "2030"}}),
-    [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlotAxes, UtcTicks,
+                         testing::Values(
+                             // 179 px a day: every day at its 00:00 UTC, the year at the first tick of each year.
+                             TickCase{"five_days_over_new_year",
+                                      {1994, 12, 30},
+                                      5,
+                                      {1994, 12, 30},
+                                      {0, 24, 48, 72, 96},
+                                      {"DEC 30", "DEC 31", "JAN 1", "JAN 2", "JAN 3"},
+                                      {"1994", "", "1995", "", ""}},
+                             // A window whose first pass begins after 00:00 UTC of its first date (a western site):
+                             // the first tick is the next day's, an hour count from the first date's 00:00.
+                             TickCase{"west_of_greenwich",
+                                      {1995, 1, 5},
+                                      3,
+                                      {1995, 1, 4},
+                                      {24, 48, 72},
+                                      {"JAN 5", "JAN 6", "JAN 7"},
+                                      {"1995", "", ""}},
+                             // 42.7 px a day: every second day from the first.
+                             TickCase{"three_weeks",
+                                      {1995, 6, 24},
+                                      21,
+                                      {1995, 6, 24},
+                                      {0, 48, 96, 144, 192, 240, 288, 336, 384, 432, 480},
+                                      {"JUN 24", "JUN 26", "JUN 28", "JUN 30", "JUL 2", "JUL 4", "JUL 6", "JUL 8",
+                                       "JUL 10", "JUL 12", "JUL 14"},
+                                      {"1995", "", "", "", "", "", "", "", "", "", ""}},
+                             // 2.5 px a day: 14 days are too close, so the first of every month.
+                             TickCase{
+                                 "a_year",
+                                 {1995, 1, 1},
+                                 365,
+                                 {1995, 1, 1},
+                                 {0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016},
+                                 {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
+                                 {"1995", "", "", "", "", "", "", "", "", "", "", ""}},
+                             // 0.06 px a day: every 60 months, the Januaries of years divisible by 5; a window
+                             // starting mid-year has no tick before its first such January.
+                             TickCase{"forty_years",
+                                      {1991, 7, 1},
+                                      14854,
+                                      {1991, 7, 1},
+                                      {30720, 74544, 118392, 162216, 206040, 249864, 293712, 337536},
+                                      {"JAN", "JAN", "JAN", "JAN", "JAN", "JAN", "JAN", "JAN"},
+                                      {"1995", "2000", "2005", "2010", "2015", "2020", "2025", "2030"}}),
+                         [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace heliovel

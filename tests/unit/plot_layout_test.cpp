@@ -26,25 +26,24 @@ TEST_P(LabelPlacement, NoTwoOverlap) {
   EXPECT_EQ(PlaceLabels(c.labels, c.rows, 4), c.placed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlotLabels, LabelPlacement,
-    testing::Values(
-        // Apart by the gap exactly: one row; closer: the next row; no row left: left out.
-        PlaceCase{"gap_exactly", {{0, 10}, {14, 10}}, 1, {0, 0}},
-        PlaceCase{"stacked", {{0, 10}, {13, 10}, {26, 10}}, 2, {0, 1, 0}},
-        PlaceCase{"no_room", {{0, 50}, {10, 50}, {20, 50}}, 2, {0, 1, -1}},
-        // First come, first placed: a later label never moves an earlier one.
-        PlaceCase{"order_counts", {{20, 50}, {0, 18}}, 1, {0, -1}},
-        // A label in row 1 whose leader would cross the label below it is left out...
-        PlaceCase{"leader_crosses_lower", {{4, 60, 0}, {49, 60, 45}}, 2, {0, -1}},
-        // ... but a leader beside the lower label's start, or past its end, is clear of it.
-        PlaceCase{"leader_before_lower", {{4, 60, 0}, {0, 60, -1}}, 2, {0, 1}},
-        PlaceCase{"leader_after_lower", {{4, 30, 0}, {50, 30, 46}}, 2, {0, 0}},
-        // A lower label may not cover the leader of one placed above it before: it goes up.
-        PlaceCase{"lower_covers_leader", {{30, 40}, {20, 40, 16}, {0, 15}}, 2, {0, 1, 1}},
-        // Date labels have no leader.
-        PlaceCase{"no_leaders", {{0, 40}, {30, 40}, {60, 40}}, 1, {0, -1, 0}}),
-    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlotLabels, LabelPlacement,
+                         testing::Values(
+                             // Apart by the gap exactly: one row; closer: the next row; no row left: left out.
+                             PlaceCase{"gap_exactly", {{0, 10}, {14, 10}}, 1, {0, 0}},
+                             PlaceCase{"stacked", {{0, 10}, {13, 10}, {26, 10}}, 2, {0, 1, 0}},
+                             PlaceCase{"no_room", {{0, 50}, {10, 50}, {20, 50}}, 2, {0, 1, -1}},
+                             // First come, first placed: a later label never moves an earlier one.
+                             PlaceCase{"order_counts", {{20, 50}, {0, 18}}, 1, {0, -1}},
+                             // A label in row 1 whose leader would cross the label below it is left out...
+                             PlaceCase{"leader_crosses_lower", {{4, 60, 0}, {49, 60, 45}}, 2, {0, -1}},
+                             // ... but a leader beside the lower label's start, or past its end, is clear of it.
+                             PlaceCase{"leader_before_lower", {{4, 60, 0}, {0, 60, -1}}, 2, {0, 1}},
+                             PlaceCase{"leader_after_lower", {{4, 30, 0}, {50, 30, 46}}, 2, {0, 0}},
+                             // A lower label may not cover the leader of one placed above it before: it goes up.
+                             PlaceCase{"lower_covers_leader", {{30, 40}, {20, 40, 16}, {0, 15}}, 2, {0, 1, 1}},
+                             // Date labels have no leader.
+                             PlaceCase{"no_leaders", {{0, 40}, {30, 40}, {60, 40}}, 1, {0, -1, 0}}),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(PlotLabels, BesideTheMarkInsideTheEdges) {
   struct Case {

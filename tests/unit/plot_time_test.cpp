@@ -1,13 +1,14 @@
 // The plot's UTC axis: each pass's UTC instant from its zone-clock date and hour and its zone
 // meridian, and the difference panel pairing the sites' passes by the same UTC instant (not
 // by their place in the window) across zone clocks and daylight-saving shifts.
+#include "printouts/plot_time.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "printouts/plot_panels.h"
-#include "printouts/plot_time.h"
 
 namespace heliovel {
 namespace {
@@ -57,9 +58,8 @@ TEST(PlotTime, DifferencesCompareTheSameInstant) {
   // pass i begins at UTC hour i + 5 of the first date, site 1's at i + 8. Each velocity is
   // its instant's UTC hour, site 2's 2 km/h more: 2 at every shared instant (pairing by
   // index would give -1). The shared instants are 08:00 to 52:00, each matched (within 10).
-  const WindowFigures w =
-      Window({[](std::size_t) { return 120.0; }, [](std::size_t) { return 75.0; }},
-             {[](std::size_t i) { return i + 8.0; }, [](std::size_t i) { return i + 5.0 + 2; }});
+  const WindowFigures w = Window({[](std::size_t) { return 120.0; }, [](std::size_t) { return 75.0; }},
+                                 {[](std::size_t i) { return i + 8.0; }, [](std::size_t i) { return i + 5.0 + 2; }});
   const PlotTimeAxis axis = ChooseTimeAxis(w, 896);
   EXPECT_EQ(axis.uStart, 5);
   EXPECT_EQ(axis.uEnd, 56);
@@ -91,7 +91,7 @@ TEST(PlotTime, AnInstantRepeatedOrSkippedByTheDaylightShift) {
     }
     return -1.0;
   };
-  EXPECT_EQ(at(5), 0);    // site 2's pass 0
+  EXPECT_EQ(at(5), 0);   // site 2's pass 0
   EXPECT_EQ(at(14), 9);  // pass 9, not pass 10
   EXPECT_EQ(at(15), 11);
   EXPECT_EQ(at(33), 29);

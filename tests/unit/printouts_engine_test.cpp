@@ -54,7 +54,8 @@ TEST(OrderedWork, StopsAtAFalseDeliveryAndPassesOnFailures) {
   std::atomic<std::size_t> produced{0};
   std::size_t delivered = 0;
   EXPECT_FALSE(RunInOrder(
-      10000, 8, [&](std::size_t, std::size_t) { ++produced; }, [&](std::size_t piece, std::size_t) {
+      10000, 8, [&](std::size_t, std::size_t) { ++produced; },
+      [&](std::size_t piece, std::size_t) {
         ++delivered;
         return piece < 4;
       }));
@@ -74,9 +75,10 @@ TEST(OrderedWork, StopsAtAFalseDeliveryAndPassesOnFailures) {
 // SameBits: every figure of the two passes has the same bits.
 bool SameBits(const HourFigures& a, const HourFigures& b) {
   const auto fields = [](const HourFigures& f) {
-    return std::vector<double>{f.currentDay,  f.zoneMeridianDeg,       f.sunDistanceAu,      f.sunDeclinationDeg,
-                               f.geocentricVelocityKmh, f.hourly.d1,    f.hourly.d2,         f.hourly.acceleration,
-                               f.hourly.s1,   f.hourly.s2,             f.hourly.corrected,   f.dopplerVelocityKmh};
+    return std::vector<double>{f.currentDay,        f.zoneMeridianDeg,       f.sunDistanceAu,
+                               f.sunDeclinationDeg, f.geocentricVelocityKmh, f.hourly.d1,
+                               f.hourly.d2,         f.hourly.acceleration,   f.hourly.s1,
+                               f.hourly.s2,         f.hourly.corrected,      f.dopplerVelocityKmh};
   };
   const std::vector<double> x = fields(a);
   const std::vector<double> y = fields(b);
@@ -140,7 +142,8 @@ TEST(WindowSource, StreamedFormsAreTheFormsInMemory) {
 // Sites share their UTC instants' true sky: every change is still the one of its own pass.
 TEST(WindowSource, SharedTrueSkyIsEachPassOwn) {
   if (!TrueSkyAvailable()) GTEST_SKIP() << "built without the true sky";
-  const std::vector<ObserverSite> sites = {Site(46, 124, 0), Site(40.7, 74, 33), Site(42, 71, 10), Site(-33.87, -151.21, 190)};
+  const std::vector<ObserverSite> sites = {Site(46, 124, 0), Site(40.7, 74, 33), Site(42, 71, 10),
+                                           Site(-33.87, -151.21, 190)};
   const WindowFigures w = ComputeWindow(sites, {1995, 4, 20}, {1995, 5, 3}, 10, true);
   for (std::size_t s = 0; s < sites.size(); ++s) {
     for (std::size_t i = 0; i < w.PassCount(); ++i) {

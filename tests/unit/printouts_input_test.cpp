@@ -17,11 +17,11 @@ TEST(PrintoutDates, IsoDatesOfTheCalendarOnly) {
     bool valid;
   };
   const Case cases[] = {
-      {"1995-01-04", true},  {"2000-02-29", true},   {"1996-02-29", true},  {"0001-01-01", true},
-      {"9999-12-31", true},  {"1900-02-29", false},  {"1995-02-29", false}, {"1995-04-31", false},
-      {"1995-13-01", false}, {"1995-00-10", false},  {"1995-01-00", false}, {"0000-01-01", false},
-      {"95-01-04", false},   {"1995-1-4", false},    {"1995/01/04", false}, {"1995-01-04x", false},
-      {"", false},           {"+995-01-04", false},  {"1995-01-4 ", false},
+      {"1995-01-04", true},  {"2000-02-29", true},  {"1996-02-29", true},  {"0001-01-01", true},
+      {"9999-12-31", true},  {"1900-02-29", false}, {"1995-02-29", false}, {"1995-04-31", false},
+      {"1995-13-01", false}, {"1995-00-10", false}, {"1995-01-00", false}, {"0000-01-01", false},
+      {"95-01-04", false},   {"1995-1-4", false},   {"1995/01/04", false}, {"1995-01-04x", false},
+      {"", false},           {"+995-01-04", false}, {"1995-01-4 ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
   EXPECT_EQ(*ParseIsoDate("1995-01-04"), (CivilDate{1995, 1, 4}));
@@ -65,8 +65,8 @@ TEST(PrintoutDates, FixedDigitsAsPrintfWritesThem) {
     int width;
     const char* text;
   };
-  const Case cases[] = {{0, 2, "00"}, {7, 2, "07"}, {23, 2, "23"}, {1995, 4, "1995"}, {1, 4, "0001"},
-                        {123, 2, "123"}, {-1, 4, "-001"}, {10000, 4, "10000"}};
+  const Case cases[] = {{0, 2, "00"},   {7, 2, "07"},    {23, 2, "23"},   {1995, 4, "1995"},
+                        {1, 4, "0001"}, {123, 2, "123"}, {-1, 4, "-001"}, {10000, 4, "10000"}};
   for (const Case& c : cases) {
     std::string text = "x";
     AppendFixedDigits(text, c.value, c.width);
@@ -120,7 +120,8 @@ TEST(PrintoutDates, CalendarTypesGiveTheEraArithmeticsDates) {
   }
   for (const CivilDate& from : {kFirstWindowDate, CivilDate{1995, 1, 4}, kLastWindowDate}) {
     for (const long long n : {-3652425LL, -146097LL, 146097LL, 3652425LL}) {
-      EXPECT_EQ(AddDays(from, n), EraFromDaysSinceEpoch(EraDaysSinceEpoch(from) + n)) << IsoDateText(from) << " + " << n;
+      EXPECT_EQ(AddDays(from, n), EraFromDaysSinceEpoch(EraDaysSinceEpoch(from) + n))
+          << IsoDateText(from) << " + " << n;
     }
   }
 }
@@ -128,10 +129,33 @@ TEST(PrintoutDates, CalendarTypesGiveTheEraArithmeticsDates) {
 std::vector<std::string> Args(std::initializer_list<const char*> words) { return {words.begin(), words.end()}; }
 
 TEST(PrintoutRequest, ReadsEveryOption) {
-  const PrintoutRequest r = ParsePrintoutRequest(
-      Args({"scan", "--site", "46,124,0", "--site=40.7,74,33", "--around", "aphelion", "--year=1996", "--before", "3",
-            "--after", "0", "--apsis", "classic", "--format", "csv", "--clock=zone", "--match", "2.5", "--match-on",
-            "doppler", "--plot", "a.svg", "--printer", "|lp -d x", "--printer-timeout", "2.5", "--freq=1420.405752"}));
+  const PrintoutRequest r = ParsePrintoutRequest(Args({"scan",
+                                                       "--site",
+                                                       "46,124,0",
+                                                       "--site=40.7,74,33",
+                                                       "--around",
+                                                       "aphelion",
+                                                       "--year=1996",
+                                                       "--before",
+                                                       "3",
+                                                       "--after",
+                                                       "0",
+                                                       "--apsis",
+                                                       "classic",
+                                                       "--format",
+                                                       "csv",
+                                                       "--clock=zone",
+                                                       "--match",
+                                                       "2.5",
+                                                       "--match-on",
+                                                       "doppler",
+                                                       "--plot",
+                                                       "a.svg",
+                                                       "--printer",
+                                                       "|lp -d x",
+                                                       "--printer-timeout",
+                                                       "2.5",
+                                                       "--freq=1420.405752"}));
   EXPECT_EQ(r.kind, PrintoutKind::kScan);
   ASSERT_EQ(r.sites.size(), 2u);
   EXPECT_EQ(r.sites[1].latitudeDeg, 40.7);
@@ -151,7 +175,8 @@ TEST(PrintoutRequest, ReadsEveryOption) {
   EXPECT_EQ(r.printerTimeoutSeconds, 2.5);
   EXPECT_EQ(r.freqMhz, 1420.405752);
 
-  const PrintoutRequest o = ParsePrintoutRequest(Args({"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01"}));
+  const PrintoutRequest o =
+      ParsePrintoutRequest(Args({"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01"}));
   EXPECT_EQ(o.kind, PrintoutKind::kOverview);
   EXPECT_EQ(o.sites[0].elevationFeet, 0);
   EXPECT_EQ(o.from, o.to);
@@ -160,15 +185,16 @@ TEST(PrintoutRequest, ReadsEveryOption) {
   EXPECT_EQ(o.matchKmh, 10);
   EXPECT_EQ(o.matchOn, MatchKind::kDoppler);
   EXPECT_FALSE(o.trueSky || o.moon || o.watch || o.freqMhz || o.printerTimeoutSeconds);
-  const PrintoutRequest a =
-      ParsePrintoutRequest(Args({"scan", "--site", "1,1", "--around", "perihelion", "--year", "1995", "--apsis=classic"}));
+  const PrintoutRequest a = ParsePrintoutRequest(
+      Args({"scan", "--site", "1,1", "--around", "perihelion", "--year", "1995", "--apsis=classic"}));
   EXPECT_EQ(a.daysBefore, 10);
   EXPECT_EQ(a.daysAfter, 10);
   EXPECT_TRUE(ParsePrintoutRequest(Args({"scan", "--help"})).help);
   EXPECT_TRUE(ParsePrintoutRequest(Args({"now", "-h"})).help);
   EXPECT_TRUE(ParsePrintoutRequest(Args({"overview", "--help", "--bogus"})).help);  // what follows --help is not read
 
-  const PrintoutRequest n = ParsePrintoutRequest(Args({"now", "--site", "46,124", "--site", "40.7,74", "--format", "csv", "--watch"}));
+  const PrintoutRequest n =
+      ParsePrintoutRequest(Args({"now", "--site", "46,124", "--site", "40.7,74", "--format", "csv", "--watch"}));
   EXPECT_EQ(n.kind, PrintoutKind::kNow);
   EXPECT_EQ(n.sites.size(), 2u);
   EXPECT_EQ(n.format, OutputFormat::kCsv);
@@ -179,7 +205,8 @@ TEST(PrintoutRequest, ReadsEveryOption) {
 // The figures of the real sky: asked for and matched on, or, without ERFA, refused; --around
 // centres on the real apsis where the true sky is built, else on the classic one.
 TEST(PrintoutRequest, RealSkyOptions) {
-  const PrintoutRequest around = ParsePrintoutRequest(Args({"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995"}));
+  const PrintoutRequest around =
+      ParsePrintoutRequest(Args({"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995"}));
   EXPECT_EQ(around.apsis, TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic);
   struct Case {
     std::vector<std::string> args;
@@ -187,11 +214,19 @@ TEST(PrintoutRequest, RealSkyOptions) {
     MatchKind matchOn;
   };
   const std::vector<Case> cases = {
-      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--apsis", "real"}, false, false, MatchKind::kDoppler},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--apsis", "real"},
+       false,
+       false,
+       MatchKind::kDoppler},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--moon", "--match-on", "moon"},
-       true, false, MatchKind::kMoon},
-      {{"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on=true-sky", "--true-sky"},
-       false, true, MatchKind::kTrueSky},
+       true,
+       false,
+       MatchKind::kMoon},
+      {{"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on=true-sky",
+        "--true-sky"},
+       false,
+       true,
+       MatchKind::kTrueSky},
       {{"now", "--site", "46,124", "--moon", "--true-sky"}, true, true, MatchKind::kDoppler},
   };
   for (const Case& c : cases) {
@@ -238,8 +273,9 @@ TEST(PrintoutRequest, SitesAsTheDialogueTakesThemButNoSilentDefaults) {
     EXPECT_EQ(s.zone, c.zone) << c.site;
   }
   // The request keeps each site's zone beside its classic site, in the order given.
-  const PrintoutRequest r = ParsePrintoutRequest(
-      Args({"scan", "--site", "46,124", "--site", "52.52N,13.40E,Europe/Berlin", "--from", "1995-07-01", "--to", "1995-07-01"}));
+  const PrintoutRequest r =
+      ParsePrintoutRequest(Args({"scan", "--site", "46,124", "--site", "52.52N,13.40E,Europe/Berlin", "--from",
+                                 "1995-07-01", "--to", "1995-07-01"}));
   ASSERT_EQ(r.sites.size(), 2u);
   ASSERT_EQ(r.siteSpecs.size(), 2u);
   EXPECT_EQ(r.sites[1].longitudeDeg, -13.40);
@@ -259,10 +295,12 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
       {{"scan", "--site", "0,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '0'"},
       {{"scan", "--site", "91,124", "--from", "1995-01-01", "--to", "1995-01-02"}, "latitude '91'"},
       {{"scan", "--site", "46,-181", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '-181'"},
-      {{"scan", "--site", "46,124W,0,Mars/Olympus", "--from", "1995-01-01", "--to", "1995-01-02"}, "time zone 'Mars/Olympus'"},
+      {{"scan", "--site", "46,124W,0,Mars/Olympus", "--from", "1995-01-01", "--to", "1995-01-02"},
+       "time zone 'Mars/Olympus'"},
       {{"scan", "--site", "46,0", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '0'"},
       {{"scan", "--site", "46,361", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude '361'"},
-      {{"scan", "--site", "46,124,high", "--from", "1995-01-01", "--to", "1995-01-02"}, "elevation or time zone 'high'"},
+      {{"scan", "--site", "46,124,high", "--from", "1995-01-01", "--to", "1995-01-02"},
+       "elevation or time zone 'high'"},
       {{"scan", "--site", "46,nan", "--from", "1995-01-01", "--to", "1995-01-02"}, "longitude 'nan'"},
       {{"scan", "--site", "46", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46'"},
       {{"scan", "--site", "46,124,0,1,2", "--from", "1995-01-01", "--to", "1995-01-02"}, "site '46,124,0,1,2'"},
@@ -278,18 +316,26 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
       {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "0"}, "year '0'"},
       {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995.5"}, "year '1995.5'"},
       {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--before", "-1"}, "'-1' for --before"},
-      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--from", "1995-01-01", "--to", "1995-01-02"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--from", "1995-01-01", "--to",
+        "1995-01-02"},
        "not both"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--after", "3"}, "'--after' needs --around"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--year", "1995"}, "'--year' needs --around"},
-      {{"overview", "--site", "46,124", "--around", "perihelion", "--year", "1995"}, "'--around' belongs to 'heliovel scan'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--after", "3"},
+       "'--after' needs --around"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--year", "1995"},
+       "'--year' needs --around"},
+      {{"overview", "--site", "46,124", "--around", "perihelion", "--year", "1995"},
+       "'--around' belongs to 'heliovel scan'"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--format", "json"}, "format 'json'"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match", "-1"}, "'-1' for --match"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--plot", "out.png"}, "'out.png' for --plot"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--plot", "out.png"},
+       "'out.png' for --plot"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", ""}, "'--printer'"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--from", "1995-01-01"}, "'--from' is given twice"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--colour"}, "unknown option '--colour'"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "extra"}, "unexpected argument 'extra'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--from", "1995-01-01"},
+       "'--from' is given twice"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--colour"},
+       "unknown option '--colour'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "extra"},
+       "unexpected argument 'extra'"},
       {{"scan", "--site"}, "'--site' needs a value"},
       {{"scan", "--site="}, "site ''"},
       {{"scan", "--site", "--help"}, "site '--help'"},  // a value is taken whatever it begins with
@@ -305,31 +351,39 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
       {{"scan", "--frobnicate"}, "unknown option '--frobnicate'"},
       {{"overview", "--apsis", "real"}, "'--apsis' belongs to 'heliovel scan'"},
       {{"scan", "--watch"}, "'--watch' belongs to 'heliovel now'"},
-      {{"now", "--site", "46,124", "--from", "1995-01-01"}, "'--from' belongs to 'heliovel scan' and 'heliovel overview'"},
+      {{"now", "--site", "46,124", "--from", "1995-01-01"},
+       "'--from' belongs to 'heliovel scan' and 'heliovel overview'"},
       {{"now", "--site", "46,124", "--plot", "a.svg"}, "'--plot' belongs to"},
       // Flags and repeats.
       {{"scan", "--site", "46,124", "--moon=yes"}, "'--moon' takes no value"},
       {{"now", "--site", "46,124", "--watch", "--watch"}, "'--watch' is given twice"},
       {{"scan", "--site", "46,124", "--clock", "utc", "--clock=zone"}, "'--clock' is given twice"},
       // The new values.
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--clock", "local"}, "'local' for --clock: utc or zone"},
-      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--apsis", "mean"}, "'mean' for --apsis: real or classic"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--apsis", "classic"}, "'--apsis' needs --around"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--clock", "local"},
+       "'local' for --clock: utc or zone"},
+      {{"scan", "--site", "46,124", "--around", "perihelion", "--year", "1995", "--apsis", "mean"},
+       "'mean' for --apsis: real or classic"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--apsis", "classic"},
+       "'--apsis' needs --around"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "sun"},
        "'sun' for --match-on: doppler, true-sky or moon"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "true-sky"},
        "'--match-on true-sky' needs --true-sky"},
-      {{"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "moon"}, "'--match-on moon' needs --moon"},
+      {{"overview", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match-on", "moon"},
+       "'--match-on moon' needs --moon"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--freq", "0"}, "'0' for --freq"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--freq", "-1420"}, "'-1420' for --freq"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--freq", "-1420"},
+       "'-1420' for --freq"},
       {{"now", "--site", "46,124", "--freq", "inf"}, "'inf' for --freq"},
       {{"now", "--site", "46,124", "--freq", "1e10"}, "'1e10' for --freq"},
       {{"now", "--site", "46,124", "--freq", "1420MHz"}, "'1420MHz' for --freq"},
       {{"now", "--site", "46,124", "--freq"}, "'--freq' needs a value"},
       {{"now", "--freq", "1420"}, "no site"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", "p.prn", "--printer-timeout", "0"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", "p.prn",
+        "--printer-timeout", "0"},
        "'0' for --printer-timeout"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", "p.prn", "--printer-timeout", "nan"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer", "p.prn",
+        "--printer-timeout", "nan"},
        "'nan' for --printer-timeout"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--printer-timeout", "5"},
        "'--printer-timeout' needs --printer"},

@@ -1,12 +1,12 @@
 // How the printouts are laid out: 80-column bands of site blocks, the match marks, the
 // printer's pages and the CSV's fields.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,8 +15,8 @@
 
 #include "printouts/layout.h"
 #include "printouts/text_table.h"
-#include "support/printout_support.h"
 #include "printouts/window.h"
+#include "support/printout_support.h"
 #include "textio/device.h"
 
 namespace heliovel {
@@ -32,7 +32,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-
 const std::vector<ObserverSite> kSites = {Site(46, 124, 0), Site(40.7, 74, 33), Site(51.48, 360, 150),
                                           Site(19.82, 155.47, 13796), Site(64.84, 147.72, 446)};
 
@@ -43,7 +42,6 @@ Printout Make(PrintoutKind kind, std::size_t sites, CivilDate first, CivilDate l
   return p;
 }
 
-
 struct BandCase {
   PrintoutKind kind;
   std::size_t sites;
@@ -53,10 +51,8 @@ struct BandCase {
 TEST(PrintoutText, SiteBlocksFillBandsOfAtMost79Columns) {
   const BandCase cases[] = {
       // A scan's site block with its clock column is too wide for two side by side.
-      {PrintoutKind::kScan, 1, {{1}}},
-      {PrintoutKind::kScan, 2, {{1}, {2}}},
-      {PrintoutKind::kScan, 3, {{1}, {2}, {3}}},
-      {PrintoutKind::kOverview, 1, {{1}}},
+      {PrintoutKind::kScan, 1, {{1}}},           {PrintoutKind::kScan, 2, {{1}, {2}}},
+      {PrintoutKind::kScan, 3, {{1}, {2}, {3}}}, {PrintoutKind::kOverview, 1, {{1}}},
       {PrintoutKind::kOverview, 2, {{1}, {2}}},
   };
   for (const BandCase& c : cases) {
@@ -99,7 +95,8 @@ TEST(PrintoutText, WideBlocksAreCutBetweenVelocities) {
     for (const Column& c : t.blocks[b].columns) order.push_back(c.head1 + c.head2);
   }
   ASSERT_EQ(t.blocks.size(), 3u);  // SITE 1 in two, SITE 2 as it was
-  EXPECT_EQ(t.blocks[0].columns.size(), 6u);  // 17 + 9 + 12 + 9 + 6 + 6 + 8 and MATCH's 6: 73; DOPP. and its Hz would be 87
+  EXPECT_EQ(t.blocks[0].columns.size(),
+            6u);  // 17 + 9 + 12 + 9 + 6 + 6 + 8 and MATCH's 6: 73; DOPP. and its Hz would be 87
   EXPECT_EQ(t.blocks[2].columns.size(), 1u);
   std::vector<std::string> want;
   for (const Column& c : wide) want.push_back(c.head1 + c.head2);
@@ -140,12 +137,17 @@ TEST(PrintoutMatch, AllSitesWithinTheAllowance) {
     bool match;
   };
   const Case cases[] = {
-      {{100, 110}, 10, true},          {{100, 110.00000000000001}, 10, false}, {{-5, 5}, 10, true},
-      {{100, 95, 104}, 10, true},      {{100, 108, 116}, 10, false},           {{7, 7}, 0, true},
+      {{100, 110}, 10, true},
+      {{100, 110.00000000000001}, 10, false},
+      {{-5, 5}, 10, true},
+      {{100, 95, 104}, 10, true},
+      {{100, 108, 116}, 10, false},
+      {{7, 7}, 0, true},
       {{7, 7.000000000000001}, 0, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HoursMatch(c.kmh, c.allowance), c.match) << c.kmh.front() << " .. " << c.kmh.back() << " within " << c.allowance;
+    EXPECT_EQ(HoursMatch(c.kmh, c.allowance), c.match)
+        << c.kmh.front() << " .. " << c.kmh.back() << " within " << c.allowance;
   }
 }
 
@@ -262,7 +264,11 @@ TEST(PrintoutCsv, FieldsAndShortestNumbers) {
     const char* text;
     const char* field;
   };
-  const Quote quotes[] = {{"00:00", "00:00"}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"two\r\nlines", "\"two\r\nlines\""}, {"", ""}};
+  const Quote quotes[] = {{"00:00", "00:00"},
+                          {"a,b", "\"a,b\""},
+                          {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          {"two\r\nlines", "\"two\r\nlines\""},
+                          {"", ""}};
   for (const Quote& q : quotes) EXPECT_EQ(CsvField(q.text), q.field);
   const double values[] = {0.1, 1.0 / 3, -2501138.194544882, 1e16, 5e-324, -0.0, 147096731.8054551, 0.9832809237554994};
   for (double v : values) {
@@ -284,11 +290,13 @@ TEST(PrintoutCsv, FieldsAndShortestNumbers) {
   EXPECT_EQ(lines[1].substr(0, 40), "1995-01-04,00:00,1995-01-04T08:00:00Z,1,");
   EXPECT_EQ(lines[2].substr(0, 40), "1995-01-04,00:00,1995-01-04T05:00:00Z,2,");
   EXPECT_EQ(lines[48].substr(0, 40), "1995-01-04,23:00,1995-01-05T04:00:00Z,2,");
-  const std::vector<std::string> overview = Lines(CsvForm(Make(PrintoutKind::kOverview, 1, {1995, 1, 4}, {1995, 1, 6})));
+  const std::vector<std::string> overview =
+      Lines(CsvForm(Make(PrintoutKind::kOverview, 1, {1995, 1, 4}, {1995, 1, 6})));
   ASSERT_EQ(overview.size(), 4u);
-  EXPECT_EQ(overview[0],
-            "date,site,latitude_deg,longitude_deg,elevation_ft,zone_meridian_deg,sun_distance_au,sun_declination_deg,"
-            "geocentric_velocity_kmh,doppler_lowest_kmh,doppler_lowest_hour,doppler_highest_kmh,doppler_highest_hour\r");
+  EXPECT_EQ(
+      overview[0],
+      "date,site,latitude_deg,longitude_deg,elevation_ft,zone_meridian_deg,sun_distance_au,sun_declination_deg,"
+      "geocentric_velocity_kmh,doppler_lowest_kmh,doppler_lowest_hour,doppler_highest_kmh,doppler_highest_hour\r");
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ TEST(PrintoutFreq, ShiftFormulaAndCell) {
   const struct {
     double hz;
     const char* text;
-  } cases[] = {{-0.04, "0.0"}, {0.04, "0.0"}, {0.25, "0.2"}, {0.35, "0.3"},  // 0.35 is below its decimal
-               {-1234.56, "-1234.6"}, {1e12, "1000000000000.0"}, {NAN, "NaN"}, {-INFINITY, "-Inf"}};
+  } cases[] = {{-0.04, "0.0"},        {0.04, "0.0"},
+               {0.25, "0.2"},         {0.35, "0.3"},  // 0.35 is below its decimal
+               {-1234.56, "-1234.6"}, {1e12, "1000000000000.0"},
+               {NAN, "NaN"},          {-INFINITY, "-Inf"}};
   for (const auto& c : cases) EXPECT_EQ(HzCell(c.hz), c.text) << c.hz;
 }
 
@@ -73,11 +75,12 @@ TEST_F(PrintoutMoon, EveryRowIsTheTrueSkyMoonOfItsHour) {
     const TrueSkySite site{sites_[s].latitudeDeg, sites_[s].longitudeDeg, sites_[s].elevationFeet};
     for (std::size_t i = 0; i < w.PassCount(); ++i) {
       const CivilDate& d = w.dates[i / 24];
-      const double utcJd = ZoneClockToUtcJd(d.year, d.month, d.day, static_cast<double>(i % 24), w.passes[s][i].zoneMeridianDeg);
+      const double utcJd =
+          ZoneClockToUtcJd(d.year, d.month, d.day, static_cast<double>(i % 24), w.passes[s][i].zoneMeridianDeg);
       const MoonSkyChange want = MoonSkyHourChange(site, utcJd, 0);
       const MoonSkyChange& got = w.moon[s][i];
-      ASSERT_TRUE(SameBits(got.topocentricKmh, want.topocentricKmh) && SameBits(got.geocentricKmh, want.geocentricKmh) &&
-                  SameBits(got.moonSunKmh, want.moonSunKmh))
+      ASSERT_TRUE(SameBits(got.topocentricKmh, want.topocentricKmh) &&
+                  SameBits(got.geocentricKmh, want.geocentricKmh) && SameBits(got.moonSunKmh, want.moonSunKmh))
           << "site " << s << " pass " << i;
       // The Moon in the shared instant leaves the Earth-Sun figures as they were.
       ASSERT_TRUE(SameBits(w.trueSky[s][i].topocentricKmh, alone.trueSky[s][i].topocentricKmh) &&

@@ -12,10 +12,10 @@
 
 #include "doppler/site.h"
 #include "driver/flow.h"
-#include "printouts/site_passes.h"
 #include "printouts/layout.h"
-#include "support/printout_support.h"
+#include "printouts/site_passes.h"
 #include "printouts/window.h"
+#include "support/printout_support.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
 
@@ -32,14 +32,12 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> w;
   for (std::string t; in >> t;) w.push_back(t);
   return w;
 }
-
 
 // --- the printouts' pass against the interactive one ---
 
@@ -99,14 +97,14 @@ TEST_P(SameAsInteractivePass, EveryPassAgreesToTheBit) {
   EXPECT_NE(console.screen().Text().find("Solar time, earth tilt"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sites, SameAsInteractivePass,
-    ::testing::Values(PassCase{"DefaultSiteOverTheYearsEnd", Site(46, 124, 0), {1994, 12, 30}, 4},
-                      PassCase{"NewYorkIntoDaylightTime", Site(40.7, 74, 33), {1995, 4, 22}, 3},
-                      PassCase{"OutOfDaylightTime", Site(40.7, 74, 33), {1995, 10, 28}, 2},
-                      PassCase{"FarNorthLeapDay", Site(69.65, 341.05, 2500), {1996, 2, 28}, 3},
-                      PassCase{"LowLatitudeBelowSeaLevel", Site(0.5, 7.4, -1200), {2000, 6, 30}, 2}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sites, SameAsInteractivePass,
+                         ::testing::Values(PassCase{"DefaultSiteOverTheYearsEnd", Site(46, 124, 0), {1994, 12, 30}, 4},
+                                           PassCase{"NewYorkIntoDaylightTime", Site(40.7, 74, 33), {1995, 4, 22}, 3},
+                                           PassCase{"OutOfDaylightTime", Site(40.7, 74, 33), {1995, 10, 28}, 2},
+                                           PassCase{"FarNorthLeapDay", Site(69.65, 341.05, 2500), {1996, 2, 28}, 3},
+                                           PassCase{
+                                               "LowLatitudeBelowSeaLevel", Site(0.5, 7.4, -1200), {2000, 6, 30}, 2}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 // --- the golden transcripts of the first run (site 46, 124, 0 from 1 January 1995) ---
 
@@ -259,7 +257,8 @@ TEST(PrintoutApsis, AphelionTurnsTheOtherWayInJuly) {
   EXPECT_EQ(a->date.year, 1995);
   EXPECT_EQ(a->date.month, 7);
   const WindowFigures w = ComputeWindow({Site(40.7, 74, 33)}, a->date, a->date, 10);
-  const double before = a->hour == 1 ? w.leadVelocityKmh[0] : w.passes[0][static_cast<std::size_t>(a->hour - 2)].geocentricVelocityKmh;
+  const double before =
+      a->hour == 1 ? w.leadVelocityKmh[0] : w.passes[0][static_cast<std::size_t>(a->hour - 2)].geocentricVelocityKmh;
   EXPECT_GT(before, 0);
   EXPECT_LE(w.passes[0][static_cast<std::size_t>(a->hour - 1)].geocentricVelocityKmh, 0);
   ASSERT_EQ(w.apsides.size(), 1u);

@@ -2,7 +2,6 @@
 // clock (its daylight-saving meridian included), the classic figures stay as they were, and the
 // text, the printer pages and the CSV carry the new figures with their kind named.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +15,9 @@
 
 #include "almanac/calendar.h"
 #include "printouts/layout.h"
-#include "support/printout_support.h"
 #include "printouts/request.h"
 #include "printouts/window.h"
+#include "support/printout_support.h"
 #include "textio/device.h"
 
 namespace heliovel {
@@ -34,7 +33,8 @@ std::vector<std::string> Args(std::initializer_list<const char*> words) { return
 TEST(PrintoutTrueSky, RefusedWithoutErfa) {
   EXPECT_FALSE(TrueSkyAvailable());
   try {
-    ParsePrintoutRequest(Args({"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01", "--true-sky"}));
+    ParsePrintoutRequest(
+        Args({"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01", "--true-sky"}));
     ADD_FAILURE() << "accepted";
   } catch (const RequestError& e) {
     EXPECT_NE(e.message.find("built without ERFA"), std::string::npos) << e.message;
@@ -43,8 +43,6 @@ TEST(PrintoutTrueSky, RefusedWithoutErfa) {
 }
 
 #else
-
-
 
 std::vector<std::string> Split(const std::string& line, char by) {
   std::vector<std::string> f;
@@ -55,7 +53,8 @@ std::vector<std::string> Split(const std::string& line, char by) {
   return f;
 }
 
-Printout Make(PrintoutKind kind, const std::vector<ObserverSite>& sites, CivilDate first, CivilDate last, bool trueSky) {
+Printout Make(PrintoutKind kind, const std::vector<ObserverSite>& sites, CivilDate first, CivilDate last,
+              bool trueSky) {
   Printout p;
   p.kind = kind;
   p.figures = ComputeWindow(sites, first, last, 10, trueSky);
@@ -72,8 +71,8 @@ TEST(PrintoutTrueSky, OptionReadAndItsMisuseRefused) {
   EXPECT_TRUE(TrueSkyAvailable());
   EXPECT_FALSE(ParsePrintoutRequest(window).trueSky);
   EXPECT_TRUE(ParsePrintoutRequest(with({"--true-sky"})).trueSky);
-  EXPECT_TRUE(ParsePrintoutRequest(Args({"overview", "--true-sky", "--site", "46,124", "--from", "1995-01-01", "--to",
-                                         "1995-01-02"}))
+  EXPECT_TRUE(ParsePrintoutRequest(
+                  Args({"overview", "--true-sky", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02"}))
                   .trueSky);
   struct Refusal {
     std::vector<std::string> args;
@@ -115,25 +114,34 @@ TEST_P(TrueSkyRows, EveryRowIsTheErfaHourOfItsZoneClock) {
     SCOPED_TRACE(IsoDateText(date) + " pass " + std::to_string(k));
     const double meridian = c.meridian(date, k);
     ASSERT_EQ(w.passes[0][i].zoneMeridianDeg, meridian);
-    const TrueSkyChange expected = TrueSkyHourChange(site, ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, meridian), 0);
+    const TrueSkyChange expected =
+        TrueSkyHourChange(site, ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, meridian), 0);
     EXPECT_EQ(w.trueSky[0][i].topocentricKmh, expected.topocentricKmh);
     EXPECT_EQ(w.trueSky[0][i].geocentricKmh, expected.geocentricKmh);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, TrueSkyRows,
-    ::testing::Values(HourCase{"WinterAtTheDefaultSite", Site(46, 124, 0), {1995, 1, 3}, {1995, 1, 4},
-                               [](const CivilDate&, int) { return 120.0; }},
-                      HourCase{"SummerInDaylightTime", Site(40.7, 74, 33), {1995, 7, 4}, {1995, 7, 5},
-                               [](const CivilDate&, int) { return 60.0; }},
-                      // From 23 April the program's daylight time holds for passes 2 to 12 only,
-                      // until its day count is past the switch.
-                      HourCase{"DaylightTimeBeginsOn23April", Site(46, 124, 0), {1995, 4, 22}, {1995, 4, 24},
-                               [](const CivilDate& d, int k) {
-                                 return d.day >= 23 && k >= 2 && k <= 12 ? 105.0 : 120.0;
-                               }}),
-    [](const ::testing::TestParamInfo<HourCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, TrueSkyRows,
+                         ::testing::Values(HourCase{"WinterAtTheDefaultSite",
+                                                    Site(46, 124, 0),
+                                                    {1995, 1, 3},
+                                                    {1995, 1, 4},
+                                                    [](const CivilDate&, int) { return 120.0; }},
+                                           HourCase{"SummerInDaylightTime",
+                                                    Site(40.7, 74, 33),
+                                                    {1995, 7, 4},
+                                                    {1995, 7, 5},
+                                                    [](const CivilDate&, int) { return 60.0; }},
+                                           // From 23 April the program's daylight time holds for passes 2 to 12 only,
+                                           // until its day count is past the switch.
+                                           HourCase{"DaylightTimeBeginsOn23April",
+                                                    Site(46, 124, 0),
+                                                    {1995, 4, 22},
+                                                    {1995, 4, 24},
+                                                    [](const CivilDate& d, int k) {
+                                                      return d.day >= 23 && k >= 2 && k <= 12 ? 105.0 : 120.0;
+                                                    }}),
+                         [](const ::testing::TestParamInfo<HourCase>& info) { return std::string(info.param.name); });
 
 // The classic figures, the text's classic cells and the CSV's classic fields are the same with
 // and without --true-sky; without it nothing true-sky is computed or shown.
@@ -151,13 +159,16 @@ TEST(PrintoutTrueSky, ClassicFiguresUnchanged) {
     for (std::size_t i = 0; i < a.PassCount(); ++i) {
       const HourFigures& x = a.passes[s][i];
       const HourFigures& y = b.passes[s][i];
-      const double xs[] = {x.currentDay, x.zoneMeridianDeg, x.sunDistanceAu, x.sunDeclinationDeg, x.geocentricVelocityKmh,
-                           x.hourly.d1, x.hourly.d2, x.hourly.acceleration, x.hourly.s1, x.hourly.s2, x.hourly.corrected,
-                           x.dopplerVelocityKmh};
-      const double ys[] = {y.currentDay, y.zoneMeridianDeg, y.sunDistanceAu, y.sunDeclinationDeg, y.geocentricVelocityKmh,
-                           y.hourly.d1, y.hourly.d2, y.hourly.acceleration, y.hourly.s1, y.hourly.s2, y.hourly.corrected,
-                           y.dopplerVelocityKmh};
-      for (std::size_t v = 0; v < std::size(xs); ++v) ASSERT_EQ(xs[v], ys[v]) << "site " << s << " pass " << i << " value " << v;
+      const double xs[] = {x.currentDay,        x.zoneMeridianDeg,       x.sunDistanceAu,
+                           x.sunDeclinationDeg, x.geocentricVelocityKmh, x.hourly.d1,
+                           x.hourly.d2,         x.hourly.acceleration,   x.hourly.s1,
+                           x.hourly.s2,         x.hourly.corrected,      x.dopplerVelocityKmh};
+      const double ys[] = {y.currentDay,        y.zoneMeridianDeg,       y.sunDistanceAu,
+                           y.sunDeclinationDeg, y.geocentricVelocityKmh, y.hourly.d1,
+                           y.hourly.d2,         y.hourly.acceleration,   y.hourly.s1,
+                           y.hourly.s2,         y.hourly.corrected,      y.dopplerVelocityKmh};
+      for (std::size_t v = 0; v < std::size(xs); ++v)
+        ASSERT_EQ(xs[v], ys[v]) << "site " << s << " pass " << i << " value " << v;
     }
   }
   const std::string plainText = TextForm(plain);
@@ -174,7 +185,8 @@ TEST(PrintoutTrueSky, ClassicFiguresUnchanged) {
       const std::vector<std::string> was = Split(before.bands[s].rows[r], ' ');
       const std::vector<std::string> now = Split(after.bands[s].rows[r], ' ');
       ASSERT_EQ(now.size(), 6u + 6u + (b.matched[r] ? 1u : 0u)) << after.bands[s].rows[r];
-      EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + 10), std::vector<std::string>(was.begin(), was.begin() + 10));
+      EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + 10),
+                std::vector<std::string>(was.begin(), was.begin() + 10));
       const TrueSkyChange& c = b.trueSky[s][r];
       EXPECT_EQ(now[10], std::to_string(static_cast<long long>(std::floor(c.topocentricKmh))));
       EXPECT_EQ(now[11], std::to_string(static_cast<long long>(std::floor(c.geocentricKmh))));
@@ -233,9 +245,9 @@ TEST(PrintoutTrueSky, CsvColumnsReadBack) {
     for (std::size_t s = 0; s < 2; ++s) {
       const std::vector<std::string> f = Split(days[1 + 2 * d + s], ',');
       const TrueSkyChange* hours = w.trueSky[s].data() + 24 * d;
-      const auto [low, high] = std::minmax_element(hours, hours + 24, [](const TrueSkyChange& x, const TrueSkyChange& y) {
-        return x.topocentricKmh < y.topocentricKmh;
-      });
+      const auto [low, high] = std::minmax_element(
+          hours, hours + 24,
+          [](const TrueSkyChange& x, const TrueSkyChange& y) { return x.topocentricKmh < y.topocentricKmh; });
       EXPECT_EQ(std::strtod(f[geo].c_str(), nullptr), hours[0].geocentricKmh);
       EXPECT_EQ(std::strtod(f[geo + 1].c_str(), nullptr), low->topocentricKmh);
       EXPECT_EQ(f[geo + 2], std::string(HourLabel(static_cast<int>(low - hours) + 1)));
@@ -268,7 +280,8 @@ TEST(PrintoutTrueSky, TextNamesEachKindOverItsColumns) {
   EXPECT_EQ(t.bands[0].head1, "DATE       HOUR  UTC      DIST.   DEC.  GEOC. DOPP.  TOPOC.   GEOC.");
   EXPECT_EQ(t.bands[0].head2, "                          (AU)           VEL.  VEL.    VEL.    VEL.");
   const std::string text = TextForm(one);
-  EXPECT_NE(text.find("\n" + t.bands[0].label + "\n" + t.bands[0].kinds + "\n" + t.bands[0].head1 + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\n" + t.bands[0].label + "\n" + t.bands[0].kinds + "\n" + t.bands[0].head1 + "\n"),
+            std::string::npos);
   EXPECT_NE(text.find("CLASSIC is this program's own compact Sun model"), std::string::npos);
 
   struct BandCase {
@@ -284,7 +297,8 @@ TEST(PrintoutTrueSky, TextNamesEachKindOverItsColumns) {
   };
   for (const BandCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.sites) + (c.kind == PrintoutKind::kScan ? " sites, scan" : " sites, overview"));
-    const Printout p = Make(c.kind, {all.begin(), all.begin() + static_cast<long>(c.sites)}, {1995, 6, 29}, {1995, 7, 2}, true);
+    const Printout p =
+        Make(c.kind, {all.begin(), all.begin() + static_cast<long>(c.sites)}, {1995, 6, 29}, {1995, 7, 2}, true);
     const TextLayout layout = LayOutText(p);
     ASSERT_EQ(layout.bands.size(), c.kindsPerBand.size());
     for (std::size_t b = 0; b < layout.bands.size(); ++b) {

@@ -114,9 +114,11 @@ TEST(UtcRows, StreamedRunsAreTheFirstPassOfOneUnbrokenRunAtEachInstant) {
               }
 #ifdef HELIOVEL_HAVE_TRUESKY
               // The Moon's change over the same pass, as a lone pass computes it.
-              const MoonSkyChange moon = MoonSkyHourChange(
-                  {sites[s].latitudeDeg, sites[s].longitudeDeg, sites[s].elevationFeet},
-                  ZoneClockToUtcJd(want->date.year, want->date.month, want->date.day, want->k - 1, want->f.zoneMeridianDeg), 0);
+              const MoonSkyChange moon =
+                  MoonSkyHourChange({sites[s].latitudeDeg, sites[s].longitudeDeg, sites[s].elevationFeet},
+                                    ZoneClockToUtcJd(want->date.year, want->date.month, want->date.day, want->k - 1,
+                                                     want->f.zoneMeridianDeg),
+                                    0);
               EXPECT_EQ(std::memcmp(&moon, &v.moon[s][r], sizeof moon), 0) << "site " << s + 1 << " instant " << t;
 #endif
             }
@@ -157,7 +159,8 @@ TEST(UtcRows, FormsLeaveASkippedInstantEmpty) {
   const std::vector<ObserverSite> sites = {Site(46, 124, 0), Site(40.7, 74, 33)};
   // 23 April 1995: the clocks move to daylight time at 01:00 and back at 12:00, so that site
   // 1 (120 W) has no pass at 19:00 UTC and two at 08:00, site 2 (75 W) none at 16:00.
-  const WindowSource source(sites, {1995, 4, 23}, {1995, 4, 23}, 2000, false, false, MatchKind::kDoppler, RowClock::kUtc);
+  const WindowSource source(sites, {1995, 4, 23}, {1995, 4, 23}, 2000, false, false, MatchKind::kDoppler,
+                            RowClock::kUtc);
   const std::vector<std::string> csv = heliovel_test::Lines(Csv(source));
   ASSERT_EQ(csv.size(), 1u + 2 * 24);
   EXPECT_EQ(csv[0].substr(0, 19), "date,hour,utc,site,");
@@ -216,7 +219,8 @@ TEST(UtcRows, SkippedInstantEmptyWithEveryFigure) {
   const bool sky = TrueSkyAvailable();
   const WindowSource source(sites, {1995, 4, 23}, {1995, 4, 23}, 10, sky, sky, MatchKind::kDoppler, RowClock::kUtc);
   std::string out;
-  ASSERT_TRUE(WriteCsv(source, PrintoutKind::kScan, [&](std::string_view b) { return out += b, true; }, 1420.405752));
+  ASSERT_TRUE(WriteCsv(
+      source, PrintoutKind::kScan, [&](std::string_view b) { return out += b, true; }, 1420.405752));
   const std::vector<std::string> csv = heliovel_test::Lines(out);
   const auto commas = [](const std::string& l) { return std::count(l.begin(), l.end(), ','); };
   for (const std::string& l : csv) EXPECT_EQ(commas(l), commas(csv[0])) << l;
@@ -245,7 +249,8 @@ TEST(UtcRows, ClockColumnsWithEveryFigureKeepTheWidth) {
   const bool sky = TrueSkyAvailable();
   for (RowClock clock : {RowClock::kUtc, RowClock::kZone}) {
     for (PrintoutKind kind : {PrintoutKind::kScan, PrintoutKind::kOverview}) {
-      SCOPED_TRACE(std::string(clock == RowClock::kUtc ? "utc " : "zone ") + (kind == PrintoutKind::kScan ? "scan" : "overview"));
+      SCOPED_TRACE(std::string(clock == RowClock::kUtc ? "utc " : "zone ") +
+                   (kind == PrintoutKind::kScan ? "scan" : "overview"));
       const WindowSource source(sites, {1995, 7, 3}, {1995, 7, 4}, 10, sky, sky, MatchKind::kDoppler, clock);
       const TextPrintout text(source, kind, std::nullopt, std::nullopt, specs, 1420.405752);
       std::string out;

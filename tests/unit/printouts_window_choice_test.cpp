@@ -50,9 +50,12 @@ TEST(WindowChoice, RealApsisCentresOnItsUtcDateClassicAsBefore) {
   }
   char minute[8];
   std::snprintf(minute, sizeof minute, "%02d", real.realApsis->minute);
-  EXPECT_EQ(centreNote, "Centred on the UTC date of the perihelion of 1995, the Earth's centre nearest to the Sun in the "
-                        "true sky (ERFA): 1995-01-04 11:" + std::string(minute) + " UTC. This program's Sun model places "
-                        "it at JAN 2 1995 22:00 of site 1's zone clock, where site 1's geocentric velocity changes sign.");
+  EXPECT_EQ(centreNote,
+            "Centred on the UTC date of the perihelion of 1995, the Earth's centre nearest to the Sun in the "
+            "true sky (ERFA): 1995-01-04 11:" +
+                std::string(minute) +
+                " UTC. This program's Sun model places "
+                "it at JAN 2 1995 22:00 of site 1's zone clock, where site 1's geocentric velocity changes sign.");
 }
 
 TEST(WindowChoice, DatesAsGivenAndWindowsThatLeaveTheYears) {
@@ -64,8 +67,8 @@ TEST(WindowChoice, DatesAsGivenAndWindowsThatLeaveTheYears) {
   for (const char* model : {"real", "classic"}) {
     if (std::string(model) == "real" && !TrueSkyAvailable()) continue;
     try {
-      ChooseWindow(Request({"scan", "--site", "46,124", "--around", "aphelion", "--year", "9999", "--after", "200",
-                            "--apsis", model}));
+      ChooseWindow(Request(
+          {"scan", "--site", "46,124", "--around", "aphelion", "--year", "9999", "--after", "200", "--apsis", model}));
       ADD_FAILURE() << model << ": accepted";
     } catch (const RequestError& e) {
       EXPECT_NE(e.message.find("leaves the years 0001 to 9999"), std::string::npos) << e.message;

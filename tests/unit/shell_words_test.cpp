@@ -1,11 +1,12 @@
 // The printer command's words: split as a POSIX shell splits them, with nothing expanded.
+#include "textio/shell_words.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "textio/printer_target.h"
-#include "textio/shell_words.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(ShellWords, SplitTable) {
       {"a\\nb", {"anb"}},        // outside quotes it only keeps the next character
       {"a\\\nb", {"ab"}},        // a backslash and a line end vanish
       {"\"a\\\nb\"", {"ab"}},
-      {"a\\", {"a\\"}},          // a backslash at the very end stands for itself
+      {"a\\", {"a\\"}},  // a backslash at the very end stands for itself
       {"\\'", {"'"}},
       {"$HOME `id` *.prn ~ a|b;c", {"$HOME", "`id`", "*.prn", "~", "a|b;c"}},
       {"lp\n-d\nx", {"lp", "-d", "x"}},

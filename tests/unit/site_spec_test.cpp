@@ -1,11 +1,11 @@
 // --site coordinates in every hemisphere: the forms accepted, the internal convention they give
 // (north and west positive, feet), and the one-line refusals.
+#include "printouts/site_spec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "printouts/site_spec.h"
 
 namespace heliovel {
 namespace {
@@ -72,7 +72,8 @@ TEST(SiteSpec, RefusalsNameTheFieldAndTheReasonInOneLine) {
       {"46", "bad site '46' for --site: LAT,LON[,ELEV][,ZONE]"},
       {"46,124,0,UTC,5", "bad site '46,124,0,UTC,5' for --site"},
       {"0,124", "bad latitude '0' in --site 0,124: a bare 0 is the dialogue's default, not a place; 0N is the equator"},
-      {"46,0", "bad longitude '0' in --site 46,0: a bare 0 is the dialogue's default, not a place; 0W is the Greenwich"},
+      {"46,0",
+       "bad longitude '0' in --site 46,0: a bare 0 is the dialogue's default, not a place; 0W is the Greenwich"},
       {"-0,124", "bad latitude '-0' in --site -0,124: from -90 to 90"},
       {"91,124", "bad latitude '91' in --site 91,124: from -90 to 90"},
       {"-90.5,124", "bad latitude '-90.5'"},
@@ -93,12 +94,14 @@ TEST(SiteSpec, RefusalsNameTheFieldAndTheReasonInOneLine) {
       {"46,inf", "bad longitude 'inf'"},
       {"46,124,", "bad elevation '' in --site 46,124,: not a number of feet (164, 164ft) or metres (50m)"},
       {"46,124,50km", "bad elevation '50km'"},
-      {"46,124,ft", "bad elevation or time zone 'ft' in --site 46,124,ft: neither feet (164, 164ft) or metres (50m) "
-                    "nor a zone"},
+      {"46,124,ft",
+       "bad elevation or time zone 'ft' in --site 46,124,ft: neither feet (164, 164ft) or metres (50m) "
+       "nor a zone"},
       {"46,124,0ft,ft", "bad time zone 'ft'"},
       {"46,124,1e308m", "bad elevation '1e308m' in --site 46,124,1e308m: out of range"},
-      {"46,124,0,Europe/Berln", "bad time zone 'Europe/Berln' in --site 46,124,0,Europe/Berln: not a zone of the "
-                                "system's time zone database"},
+      {"46,124,0,Europe/Berln",
+       "bad time zone 'Europe/Berln' in --site 46,124,0,Europe/Berln: not a zone of the "
+       "system's time zone database"},
       {"46,124,0,", "bad time zone ''"},
       {"46,124,Mars/Olympus", "bad elevation or time zone 'Mars/Olympus'"},
       {"46,124,0,../../etc/passwd", "bad time zone '../../etc/passwd'"},
@@ -119,10 +122,9 @@ TEST(SiteSpec, NamesAreNeverCoordinates) {
     const char* text;
     bool name;
   };
-  const Case cases[] = {{"home", true},       {"Home-2", true},  {"work_site", true}, {"N", true},
-                        {"46N", false},       {"46", false},     {"-33", false},      {"46N,124W", false},
-                        {"", false},          {"my site", false}, {"home,1", false},  {"_home", false},
-                        {"h\xc3\xb6me", false}};
+  const Case cases[] = {{"home", true},    {"Home-2", true}, {"work_site", true},   {"N", true}, {"46N", false},
+                        {"46", false},     {"-33", false},   {"46N,124W", false},   {"", false}, {"my site", false},
+                        {"home,1", false}, {"_home", false}, {"h\xc3\xb6me", false}};
   for (const Case& c : cases) EXPECT_EQ(IsSiteName(c.text), c.name) << c.text;
 }
 

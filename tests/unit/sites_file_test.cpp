@@ -1,7 +1,8 @@
 // Named sites: the sites file in the user's configuration folder, `--site NAME` read from it,
 // and the one-line refusal, with the file and line, of every entry that is not a site.
-#include <gtest/gtest.h>
+#include "printouts/sites_file.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <string>
 
 #include "printouts/site_spec.h"
-#include "printouts/sites_file.h"
 
 namespace heliovel {
 namespace {
@@ -139,7 +139,8 @@ TEST_F(SitesFile, BadEntriesNamedWithTheFileAndLine) {
       {"[home]\nlatitude = \"95N\"\nlongitude = 124\n",
        "2: bad latitude '95N' for site 'home': from -90 to 90 is needed"},
       {"[home]\nlatitude = 0\nlongitude = 124\n", "2: bad latitude '0' for site 'home': a bare 0 is the dialogue's"},
-      {"[home]\nlatitude = 46\n\nlongitude = \"124N\"\n", "4: bad longitude '124N' for site 'home': N belongs to a latitude"},
+      {"[home]\nlatitude = 46\n\nlongitude = \"124N\"\n",
+       "4: bad longitude '124N' for site 'home': N belongs to a latitude"},
       {"[home]\nlatitude = 46\nlongitude = 124\nelevation = \"50km\"\n", "4: bad elevation '50km' for site 'home'"},
       {"[home]\nlatitude = true\nlongitude = 124\n",
        "2: bad latitude for site 'home': a number or a text such as \"46N\" or \"50m\" is needed"},

@@ -134,10 +134,8 @@ TEST(SunDeclinationRounding, HundredthsWithTiesTowardPlusInfinity) {
   const Case cases[] = {
       {12.5, true, 0.13, " .13"},    // a tie goes up
       {-12.5, true, -0.12, "-.12"},  // and up again when negative
-      {-2284.5, true, -22.84, "-22.84"},
-      {12.49, false, 0.12, " .12"},
-      {-12.51, false, -0.13, "-.13"},
-      {506.7, false, 5.07, " 5.07"},
+      {-2284.5, true, -22.84, "-22.84"}, {12.49, false, 0.12, " .12"},
+      {-12.51, false, -0.13, "-.13"},    {506.7, false, 5.07, " 5.07"},
   };
   for (const Case& c : cases) {
     ProgramFixture f;

@@ -3,12 +3,12 @@
 // (Their agreement with an independent implementation is the astropy test in tests/truesky.)
 #ifdef HELIOVEL_HAVE_TRUESKY
 
+#include "truesky/true_sky.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "truesky/true_sky.h"
 
 namespace heliovel {
 namespace {
@@ -32,8 +32,7 @@ TEST(TrueSkyZoneClock, UtcJulianDateOfTheRowHour) {
       {"1850, before the Julian-date epoch of ERFA's tables", 1850, 3, 1, 18, 15, 2396817.5 + 19.0 / 24},
   };
   for (const ZoneClockCase& c : cases) {
-    EXPECT_NEAR(ZoneClockToUtcJd(c.year, c.month, c.day, c.zoneHour, c.meridianDegWest), c.expectedJd, 1e-9)
-        << c.what;
+    EXPECT_NEAR(ZoneClockToUtcJd(c.year, c.month, c.day, c.zoneHour, c.meridianDegWest), c.expectedJd, 1e-9) << c.what;
   }
   EXPECT_TRUE(std::isnan(ZoneClockToUtcJd(1995, 13, 1, 0, 120))) << "month 13";
   EXPECT_TRUE(std::isnan(ZoneClockToUtcJd(1995, 0, 1, 0, 120))) << "month 0";
@@ -50,12 +49,23 @@ struct DeltaTCase {
 
 TEST(TrueSkyDeltaT, FollowsTheObservedValues) {
   const DeltaTCase cases[] = {
-      {1800, 13.7, 1},        {1850, 7.1, 1},         {1900, -2.7, 1},        {1950, 29.1, 1},
-      {1962.5, 34.243, 1},    {1970, 40.181, 1},      {1975, 45.477, 1},      {1980, 50.540, 1},
-      {1985, 54.342, 1},      {1990, 56.855, 1},      {1995, 60.786, 1},      {2000, 63.829, 1},
-      {2005, 64.688, 1},      {2010, 66.070, 1},
+      {1800, 13.7, 1},
+      {1850, 7.1, 1},
+      {1900, -2.7, 1},
+      {1950, 29.1, 1},
+      {1962.5, 34.243, 1},
+      {1970, 40.181, 1},
+      {1975, 45.477, 1},
+      {1980, 50.540, 1},
+      {1985, 54.342, 1},
+      {1990, 56.855, 1},
+      {1995, 60.786, 1},
+      {2000, 63.829, 1},
+      {2005, 64.688, 1},
+      {2010, 66.070, 1},
       // The branch from 2005 on was fitted as a forecast and runs ahead of the Earth since.
-      {2015, 67.644, 2},      {2020, 69.361, 3},
+      {2015, 67.644, 2},
+      {2020, 69.361, 3},
   };
   for (const DeltaTCase& c : cases) {
     EXPECT_NEAR(DeltaTSeconds(c.year), c.observedSeconds, c.allowanceSeconds) << c.year;
@@ -64,8 +74,8 @@ TEST(TrueSkyDeltaT, FollowsTheObservedValues) {
 
 TEST(TrueSkyDeltaT, NoStepWhereOneExpressionHandsOverToTheNext) {
   // A wrong coefficient shows as a step of seconds or more at an end of its branch.
-  for (double y : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0, 1941.0, 1961.0, 1986.0,
-                   2005.0, 2050.0, 2150.0}) {
+  for (double y : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0, 1941.0, 1961.0, 1986.0, 2005.0,
+                   2050.0, 2150.0}) {
     EXPECT_NEAR(DeltaTSeconds(y), DeltaTSeconds(y - 1e-9), 0.3) << y;
   }
 }

@@ -43,7 +43,10 @@ TEST(HourlyVelocity, FirstPassTakesOneAstronomicalUnitAsThePreviousDistance) {
   ProgramFixture f;
   f.RunPassAt(46, 124, 1, 1, 1995, 1);
   const std::vector<std::string> expected = {
-      "", "", "", "",  // two extra empty lines on the first pass only
+      "",
+      "",
+      "",
+      "",  // two extra empty lines on the first pass only
       "     SUNDAY    1     JAN 1995 ",
       "",
       " Geocentric Earth-Sun Distance (Km) = 147096731.8054551 ",

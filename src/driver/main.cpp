@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/printout_command.h"
+#include "commands/request.h"
 #include "driver/flow.h"
 #include "driver/options.h"
-#include "printouts/printouts.h"
-#include "printouts/request.h"
 #include "textio/break_check.h"
 #include "textio/console.h"
 #include "textio/printer_target.h"

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "doppler/observer_site.h"
-#include "printouts/layout.h"
+#include "forms/csv_form.h"
+#include "forms/printout.h"
+#include "forms/text_form.h"
 #include "textio/device.h"
 
 namespace heliovel_test {

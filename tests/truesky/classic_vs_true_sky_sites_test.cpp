@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "printouts/civil_date.h"
-#include "printouts/site_passes.h"
-#include "printouts/site_spec.h"
+#include "figures/civil_date.h"
+#include "figures/site_passes.h"
+#include "sites/site_spec.h"
 #include "truesky/true_sky.h"
 
 namespace heliovel {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "printouts/civil_date.h"
-#include "printouts/local_time.h"
-#include "printouts/site_passes.h"
-#include "printouts/site_spec.h"
+#include "figures/civil_date.h"
+#include "figures/site_passes.h"
+#include "sites/local_time.h"
+#include "sites/site_spec.h"
 
 namespace heliovel {
 namespace {

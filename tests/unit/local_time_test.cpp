@@ -1,6 +1,6 @@
 // Real local time from the system's time zone database: offsets in summer and winter, zones
 // off the whole hour, and the instants where the clocks go forward or back.
-#include "printouts/local_time.h"
+#include "sites/local_time.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "printouts/plot_labels.h"
-#include "printouts/plot_series.h"
+#include "plot/draw/labels.h"
+#include "plot/series.h"
 
 namespace heliovel {
 namespace {

@@ -1,14 +1,13 @@
 // The plot's UTC axis: each pass's UTC instant from its zone-clock date and hour and its zone
 // meridian, and the difference panel pairing the sites' passes by the same UTC instant (not
 // by their place in the window) across zone clocks and daylight-saving shifts.
-#include "printouts/plot_time.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "printouts/plot_panels.h"
+#include "plot/panels.h"
+#include "plot/time_scale.h"
 
 namespace heliovel {
 namespace {

@@ -15,11 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "printouts/layout.h"
-#include "printouts/ordered_work.h"
-#include "printouts/output_sink.h"
-#include "printouts/site_passes.h"
-#include "printouts/window_source.h"
+#include "figures/ordered_work.h"
+#include "figures/site_passes.h"
+#include "figures/window_source.h"
+#include "forms/csv_form.h"
+#include "forms/output_sink.h"
+#include "forms/printout.h"
+#include "forms/text_form.h"
 #include "support/printout_support.h"
 
 namespace heliovel {

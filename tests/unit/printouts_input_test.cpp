@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "printouts/civil_date.h"
-#include "printouts/request.h"
+#include "commands/request.h"
+#include "figures/civil_date.h"
 
 namespace heliovel {
 namespace {

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "printouts/layout.h"
-#include "printouts/text_table.h"
-#include "printouts/window.h"
+#include "figures/window.h"
+#include "forms/csv_form.h"
+#include "forms/printout.h"
+#include "forms/text_form.h"
+#include "forms/text_table.h"
 #include "support/printout_support.h"
 #include "textio/device.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "printouts/csv_form.h"
-#include "printouts/layout.h"
-#include "printouts/printout.h"
-#include "printouts/window.h"
+#include "figures/window.h"
+#include "forms/csv_form.h"
+#include "forms/printout.h"
+#include "forms/text_form.h"
 #include "support/printout_support.h"
 
 namespace heliovel {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "printouts/plot.h"
-#include "printouts/printout.h"
-#include "printouts/site_spec.h"
-#include "printouts/window.h"
+#include "figures/window.h"
+#include "forms/printout.h"
+#include "plot/plot.h"
+#include "sites/site_spec.h"
 
 namespace heliovel {
 namespace {

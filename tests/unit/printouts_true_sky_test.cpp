@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "almanac/calendar.h"
-#include "printouts/layout.h"
-#include "printouts/request.h"
-#include "printouts/window.h"
+#include "commands/request.h"
+#include "figures/window.h"
+#include "forms/csv_form.h"
+#include "forms/printout.h"
+#include "forms/text_form.h"
 #include "support/printout_support.h"
 #include "textio/device.h"
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "printouts/csv_form.h"
-#include "printouts/site_passes.h"
-#include "printouts/text_form.h"
-#include "printouts/utc_rows.h"
-#include "printouts/window_source.h"
+#include "figures/site_passes.h"
+#include "figures/utc_rows.h"
+#include "figures/window_source.h"
+#include "forms/csv_form.h"
+#include "forms/text_form.h"
 #include "support/printout_support.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/moon_sky.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "printouts/printout.h"
-#include "printouts/request.h"
-#include "printouts/window_choice.h"
+#include "commands/request.h"
+#include "commands/window_choice.h"
+#include "forms/printout.h"
 
 namespace heliovel {
 namespace {

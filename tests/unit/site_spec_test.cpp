@@ -1,6 +1,6 @@
 // --site coordinates in every hemisphere: the forms accepted, the internal convention they give
 // (north and west positive, feet), and the one-line refusals.
-#include "printouts/site_spec.h"
+#include "sites/site_spec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Named sites: the sites file in the user's configuration folder, `--site NAME` read from it,
 // and the one-line refusal, with the file and line, of every entry that is not a site.
-#include "printouts/sites_file.h"
+#include "sites/sites_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "printouts/site_spec.h"
+#include "sites/site_spec.h"
 
 namespace heliovel {
 namespace {

@@ -1,0 +1,239 @@
+#include "commands/request.h"
+
+#include <charconv>
+#include <iterator>
+#include <set>
+#include <string_view>
+
+#include "textio/command_words.h"
+#include "textio/printer_target.h"
+
+namespace heliovel {
+namespace {
+
+// Refuse: ends the reading of the command line with message.
+[[noreturn]] void Refuse(std::string message) { throw RequestError{std::move(message)}; }
+
+// ReadWholeNumber: decimal digits with an optional minus sign, nothing else.
+std::optional<long long> ReadWholeNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+// ReadDate: the date of option, or its refusal.
+CivilDate ReadDate(const std::string& option, const std::string& text) {
+  const std::optional<CivilDate> d = ParseIsoDate(text);
+  if (!d)
+    Refuse("bad date '" + text + "' for " + option + ": a calendar date YYYY-MM-DD (years 0001 to 9999) is needed");
+  return *d;
+}
+
+// The options and the commands that take them.
+enum : unsigned { kScan = 1, kOverview = 2, kNow = 4, kWindow = kScan | kOverview, kEvery = kScan | kOverview | kNow };
+struct CommandOption {
+  OptionWord word;
+  unsigned commands;
+};
+const CommandOption kOptions[] = {
+    {{"-h,--help", false, false}, kEvery},  {{"--site", true, true}, kEvery},
+    {{"--around", true, false}, kScan},     {{"--year", true, false}, kScan},
+    {{"--before", true, false}, kScan},     {{"--after", true, false}, kScan},
+    {{"--apsis", true, false}, kScan},      {{"--from", true, false}, kWindow},
+    {{"--to", true, false}, kWindow},       {{"--format", true, false}, kEvery},
+    {{"--clock", true, false}, kWindow},    {{"--match", true, false}, kWindow},
+    {{"--match-on", true, false}, kWindow}, {{"--plot", true, false}, kWindow},
+    {{"--printer", true, false}, kWindow},  {{"--printer-timeout", true, false}, kWindow},
+    {{"--true-sky", false, false}, kEvery}, {{"--moon", false, false}, kEvery},
+    {{"--freq", true, false}, kEvery},      {{"--watch", false, false}, kNow},
+};
+const char* const kCommandNames[] = {"scan", "overview", "now"};
+
+unsigned CommandBit(PrintoutKind kind) {
+  return kind == PrintoutKind::kScan ? kScan : kind == PrintoutKind::kOverview ? kOverview : kNow;
+}
+
+std::vector<OptionWord> OptionsOf(unsigned command) {
+  std::vector<OptionWord> words;
+  for (const CommandOption& o : kOptions) {
+    if ((o.commands & command) != 0) words.push_back(o.word);
+  }
+  return words;
+}
+
+// WordRefusal: the one line for a word the command does not take; an option of another
+// printout says which.
+std::string WordRefusal(const CommandWords& words, const std::vector<OptionWord>& options) {
+  if (words.fault == WordFault::kUnknownOption) {
+    for (const CommandOption& o : kOptions) {
+      if (LongNames({o.word}).front() != words.word) continue;
+      std::string owners;
+      for (unsigned i = 0; i < 3; ++i) {
+        if ((o.commands & (1u << i)) == 0) continue;
+        owners += (owners.empty() ? "'heliovel " : " and 'heliovel ") + std::string(kCommandNames[i]) + "'";
+      }
+      return "option '" + words.word + "' belongs to " + owners;
+    }
+  }
+  return FaultText(words, options);
+}
+
+// ReadChoice: which of names text is, or the refusal "bad value 'x' for OPTION: a or b is needed".
+std::size_t ReadChoice(const std::string& option, const std::string& text, const std::vector<const char*>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (text == names[i]) return i;
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  }
+  Refuse("bad value '" + text + "' for " + option + ": " + list + " is needed");
+}
+
+// NeedsTrueSky: refuses option in a program built without ERFA.
+void NeedsTrueSky(const std::string& option, const char* figures) {
+  if (!TrueSkyAvailable()) {
+    Refuse("option '" + option + "' is not available: this heliovel was built without ERFA, which computes " + figures);
+  }
+}
+
+}  // namespace
+
+SiteSpec ParseSite(const std::string& text) {
+  try {
+    return ParseSiteOption(text);
+  } catch (const SiteSpecError& e) {
+    Refuse(e.message);
+  }
+}
+
+const std::vector<std::string>& PrintoutCommands() {
+  static const std::vector<std::string> names(std::begin(kCommandNames), std::end(kCommandNames));
+  return names;
+}
+
+namespace {
+
+// ReadOption: one use of an option into r.
+void ReadOption(PrintoutRequest& r, const GivenOption& o) {
+  const std::string& name = o.name;
+  const std::string& v = o.value;
+  if (name == "--site") {
+    r.siteSpecs.push_back(ParseSite(v));
+    r.sites.push_back(r.siteSpecs.back().site);
+  } else if (name == "--from") {
+    r.from = ReadDate(name, v);
+  } else if (name == "--to") {
+    r.to = ReadDate(name, v);
+  } else if (name == "--format") {
+    if (v != "text" && v != "csv") Refuse("bad format '" + v + "' for --format: text or csv is needed");
+    r.format = v == "csv" ? OutputFormat::kCsv : OutputFormat::kText;
+  } else if (name == "--clock") {
+    r.clock = ReadChoice(name, v, {"utc", "zone"}) == 0 ? RowClock::kUtc : RowClock::kZone;
+  } else if (name == "--match") {
+    const std::optional<double> n = ReadDecimal(v);
+    if (!n || *n < 0) Refuse("bad value '" + v + "' for --match: a number of km/h, 0 or more, is needed");
+    r.matchKmh = *n;
+  } else if (name == "--match-on") {
+    const MatchKind kinds[] = {MatchKind::kDoppler, MatchKind::kTrueSky, MatchKind::kMoon};
+    r.matchOn = kinds[ReadChoice(name, v, {"doppler", "true-sky", "moon"})];
+  } else if (name == "--plot") {
+    if (v.size() < 5 || v.compare(v.size() - 4, 4, ".svg") != 0) {
+      Refuse("bad file '" + v + "' for --plot: the plot is SVG, a name ending in .svg is needed");
+    }
+    r.plotPath = v;
+  } else if (name == "--printer") {
+    if (v.empty()) Refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
+    r.printerTarget = v;
+  } else if (name == "--printer-timeout") {
+    double seconds = 0;
+    if (!ParsePrinterTimeout(v, seconds)) {
+      Refuse("bad value '" + v + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
+    }
+    r.printerTimeoutSeconds = seconds;
+  } else if (name == "--true-sky") {
+    NeedsTrueSky(name, "the true sky");
+    r.trueSky = true;
+  } else if (name == "--moon") {
+    NeedsTrueSky(name, "the real sky's Moon figures");
+    r.moon = true;
+  } else if (name == "--freq") {
+    // Up to a petahertz: far beyond radio, and its shifts in Hz stay finite.
+    const std::optional<double> n = ReadDecimal(v);
+    if (!n || !(*n > 0 && *n <= 1e9))
+      Refuse("bad frequency '" + v + "' for --freq: a number of MHz above 0, at most 1e9, is needed");
+    r.freqMhz = *n;
+  } else if (name == "--watch") {
+    r.watch = true;
+  } else if (name == "--around") {
+    r.around = ReadChoice(name, v, {"perihelion", "aphelion"}) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
+  } else if (name == "--apsis") {
+    r.apsis = ReadChoice(name, v, {"real", "classic"}) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
+    if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
+  } else if (name == "--year") {
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 1 || *n > 9999) Refuse("bad year '" + v + "' for --year: a whole number from 1 to 9999 is needed");
+    r.year = static_cast<int>(*n);
+  } else {  // --before, --after
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 0 || *n > 3652425)
+      Refuse("bad value '" + v + "' for " + name + ": a whole number of days, 0 or more, is needed");
+    (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
+  }
+}
+
+// CheckCombination: the options given (seen) fit together for r's command.
+void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& seen) {
+  if (r.sites.empty()) Refuse("no site: give at least one --site LAT,LON[,ELEV][,ZONE] or --site NAME");
+  if (r.matchOn == MatchKind::kTrueSky && !r.trueSky) Refuse("option '--match-on true-sky' needs --true-sky");
+  if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
+  if (seen.count("--printer-timeout") != 0 && !r.printerTarget) Refuse("option '--printer-timeout' needs --printer");
+  if (r.kind == PrintoutKind::kNow) return;
+  const bool byDates = seen.count("--from") != 0 || seen.count("--to") != 0;
+  if (r.around) {
+    if (byDates) Refuse("give either --around with --year, or --from with --to, not both");
+    if (seen.count("--year") == 0) Refuse("option '--around' needs --year");
+    return;
+  }
+  for (const char* option : {"--year", "--before", "--after", "--apsis"}) {
+    if (seen.count(option) != 0) Refuse("option '" + std::string(option) + "' needs --around");
+  }
+  if (seen.count("--from") == 0 || seen.count("--to") == 0) {
+    Refuse(r.kind == PrintoutKind::kScan ? "no window: give --around perihelion|aphelion --year Y, or --from and --to"
+                                         : "no window: give --from and --to");
+  }
+  if (r.to < r.from) {
+    Refuse("empty window: --to " + IsoDateText(r.to) + " is before --from " + IsoDateText(r.from));
+  }
+}
+
+}  // namespace
+
+PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
+  PrintoutRequest r;
+  const std::string& command = args.at(0);
+  r.kind = command == "overview" ? PrintoutKind::kOverview
+           : command == "now"    ? PrintoutKind::kNow
+                                 : PrintoutKind::kScan;
+  // The real apsis where the true sky is built; without it, the classic one, as the help says.
+  r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
+  const std::vector<OptionWord> options = OptionsOf(CommandBit(r.kind));
+  const CommandWords words = ReadCommandWords(options, std::vector<std::string>(args.begin() + 1, args.end()));
+  // Each value is checked as it comes, so that the first wrong thing on the line is named.
+  std::set<std::string> seen;
+  for (const GivenOption& o : words.given) {
+    if (o.name == "--help") {
+      r.help = true;
+      return r;
+    }
+    seen.insert(o.name);
+    ReadOption(r, o);
+  }
+  if (words.fault != WordFault::kNone) Refuse(WordRefusal(words, options));
+  CheckCombination(r, seen);
+  return r;
+}
+
+}  // namespace heliovel

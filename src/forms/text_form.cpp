@@ -1,0 +1,512 @@
+#include "forms/text_form.h"
+
+#include <algorithm>
+
+namespace heliovel {
+namespace {
+
+const std::string kClassic = "CLASSIC";
+const std::string kTrueSky = "TRUE SKY";
+const std::string kMoon = "MOON (REAL SKY)";
+
+// What the columns show beyond the classic figures.
+struct Shown {
+  bool trueSky = false;
+  bool moon = false;
+  bool hz = false;  // an Hz column beside each velocity
+};
+
+// Velocities: the columns with, when hz, an Hz column after each velocity among them.
+std::vector<Column> Velocities(std::vector<Column> columns, bool hz) {
+  if (!hz) return columns;
+  std::vector<Column> out;
+  for (Column& c : columns) {
+    const bool velocity = c.right && c.head1 != "AT";
+    out.push_back(std::move(c));
+    if (velocity) out.push_back(MakeColumn("", "Hz", true));
+  }
+  return out;
+}
+
+// Join: a's columns, then b's.
+std::vector<Column> Join(std::vector<Column> a, std::vector<Column> b) {
+  for (Column& c : b) a.push_back(std::move(c));
+  return a;
+}
+
+// ScanMoonColumns: the Moon's three changes over the hour.
+std::vector<Column> ScanMoonColumns(bool hz) {
+  return OfKind(kMoon, Velocities({MakeColumn("TOPOC.", "VEL.", true, 6), MakeColumn("GEOC.", "VEL.", true, 6),
+                                   MakeColumn("MOON-SUN", "VEL.", true)},
+                                  hz));
+}
+
+// ClockColumns: the columns of a site's row clock before its figures: paired by UTC instant
+// the day and hour of its own zone clock, else the UTC day and hour of its pass; and, with a
+// time zone, the instant's local civil time.
+std::vector<Column> ClockColumns(bool byInstant, bool local) {
+  std::vector<Column> c = {byInstant ? MakeColumn("ZONE", "CLOCK", false) : MakeColumn("UTC", "", false)};
+  if (local) c.push_back(MakeColumn("LOCAL", "TIME", false));
+  return c;
+}
+
+// ScanTable: a row per hour pass or UTC instant; per site its clock columns, its distance,
+// declination, geocentric and Doppler velocity and, when computed, the true-sky topocentric
+// and geocentric changes, the two kinds named over their columns; then, when computed, a
+// block of the Moon's figures. With Hz columns the true sky has a block of its own, for the
+// 80 columns.
+Table ScanTable(std::size_t sites, const Shown& shown, bool byInstant,
+                const std::vector<std::optional<LocalClock>>& local) {
+  Table t;
+  t.lead = byInstant ? std::vector<Column>{MakeColumn("DATE", "(UTC)", false), MakeColumn("HOUR", "(UTC)", false)}
+                     : std::vector<Column>{MakeColumn("DATE", "", false), MakeColumn("HOUR", "", false)};
+  for (std::size_t s = 0; s < sites; ++s) {
+    std::vector<Column> block = {MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
+                                 MakeColumn("GEOC.", "VEL.", true), MakeColumn("DOPP.", "VEL.", true)};
+    block = Velocities(std::move(block), shown.hz);
+    if (shown.trueSky || shown.moon) block = OfKind(kClassic, std::move(block));
+    // The clock columns lead the site's first block, outside the kinds.
+    std::vector<Column> clock = ClockColumns(byInstant, local[s].has_value());
+    block.insert(block.begin(), clock.begin(), clock.end());
+    if (shown.trueSky) {
+      // Room for "-- TRUE SKY --" over the two.
+      std::vector<Column> sky =
+          OfKind(kTrueSky,
+                 Velocities({MakeColumn("TOPOC.", "VEL.", true, 7), MakeColumn("GEOC.", "VEL.", true, 7)}, shown.hz));
+      if (shown.hz) {
+        t.blocks.push_back({SiteName(s), std::move(block)});
+        block = std::move(sky);
+      } else {
+        block = Join(std::move(block), std::move(sky));
+      }
+    }
+    t.blocks.push_back({SiteName(s), std::move(block)});
+    if (shown.moon) t.blocks.push_back({SiteName(s), ScanMoonColumns(shown.hz)});
+  }
+  if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "", false));
+  return t;
+}
+
+// DayBlocks: a kind's day figures as one block, or with Hz columns as two (those of 00:00,
+// then the day's extremes), for the 80 columns.
+void AddDayBlocks(Table& t, const std::string& name, std::vector<Column> midnight, std::vector<Column> extremes,
+                  bool hz) {
+  if (!hz) {
+    t.blocks.push_back({name, Join(std::move(midnight), std::move(extremes))});
+    return;
+  }
+  t.blocks.push_back({name, std::move(midnight)});
+  t.blocks.push_back({name, std::move(extremes)});
+}
+
+// Extremes: the day's lowest and highest of a velocity (second heading line what), with their hours.
+std::vector<Column> Extremes(const char* what, const std::string& kind, bool hz) {
+  return OfKind(kind, Velocities({MakeColumn("LOWEST", what, true), MakeColumn("AT", "", false),
+                                  MakeColumn("HIGHEST", what, true), MakeColumn("AT", "", false)},
+                                 hz));
+}
+
+// OverviewTable: a row per day; per site the 00:00 values and the day's extremes and, when
+// computed, a second block of the same day's true-sky figures (too wide to share the first
+// block's 80 columns), and a third of the Moon's.
+Table OverviewTable(std::size_t sites, const Shown& shown, bool byInstant) {
+  Table t;
+  t.lead = {MakeColumn("DATE", byInstant ? "(UTC)" : "", false)};
+  const std::string classic = shown.trueSky || shown.moon ? kClassic : std::string();
+  for (std::size_t s = 0; s < sites; ++s) {
+    AddDayBlocks(t, SiteName(s),
+                 OfKind(classic, Velocities({MakeColumn("DIST.", "(AU)", false), MakeColumn("DEC.", "", false),
+                                             MakeColumn("GEOC.", "VEL.", true)},
+                                            shown.hz)),
+                 Extremes("DOPPLER", classic, shown.hz), shown.hz);
+    if (shown.trueSky) {
+      AddDayBlocks(t, SiteName(s), OfKind(kTrueSky, Velocities({MakeColumn("GEOC.", "VEL.", true)}, shown.hz)),
+                   Extremes("TOPOC.", kTrueSky, shown.hz), shown.hz);
+    }
+    if (shown.moon) {
+      std::vector<Column> midnight = OfKind(kMoon, Velocities({MakeColumn("GEOC.", "VEL.", true)}, shown.hz));
+      // Room for " MOON (REAL SKY) " over the 00:00 figure and its Hz, a block of their own.
+      if (shown.hz) {
+        midnight[0].width = std::max<std::size_t>(midnight[0].width, 9);
+        midnight[1].width = std::max<std::size_t>(midnight[1].width, 7);
+      }
+      AddDayBlocks(t, SiteName(s), std::move(midnight), Extremes("TOPOC.", kMoon, shown.hz), shown.hz);
+    }
+  }
+  if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "HOURS", true));
+  return t;
+}
+
+// RowCells: the cells of row r of the run (an hour pass or instant of the scan, a day of the
+// overview), in the table's order; matched: the row's match (scan) or matched hours
+// (overview). A site without a pass at the row's instant has empty cells.
+class RowCells {
+ public:
+  RowCells(PrintoutKind kind, std::size_t sites, const Shown& shown, std::optional<double> freqMhz, double matchKmh,
+           MatchKind matchOn, const std::vector<std::optional<LocalClock>>& local)
+      : scan_(kind != PrintoutKind::kOverview),
+        sites_(sites),
+        shown_(shown),
+        freqMhz_(freqMhz.value_or(0)),
+        matchKmh_(matchKmh),
+        matchOn_(matchOn),
+        local_(local),
+        doppler_(sites) {}
+
+  std::size_t Rows(const RunView& v) const { return scan_ ? 24 * v.days : v.days; }
+
+  // Fill: the cells of row r; gives the matched hours of the row.
+  int Fill(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
+    cells.clear();
+    if (scan_) return FillScan(v, r, cells);
+    return FillOverview(v, r, cells);
+  }
+
+ private:
+  // Velocity: the cell of a velocity (km/h) and, with Hz columns, of its shift.
+  void Velocity(std::vector<std::string>& cells, double kmh) const {
+    cells.push_back(VelocityCell(kmh));
+    if (shown_.hz) cells.push_back(HzCell(DopplerShiftHz(freqMhz_, kmh)));
+  }
+  // VelocityOrEmpty: the same, or empty cells where the figure is not one of the row's.
+  void VelocityOrEmpty(std::vector<std::string>& cells, bool known, double kmh) const {
+    if (known) {
+      Velocity(cells, kmh);
+    } else {
+      cells.resize(cells.size() + (shown_.hz ? 2 : 1));
+    }
+  }
+  // SkyDayCells: a real-sky day's cells (the true sky's or the Moon's): the geocentric change at
+  // 00:00 (empty without a pass then), the lowest and highest topocentric ones with their hours.
+  template <class DaySky>
+  void SkyDayCells(std::vector<std::string>& cells, bool midnight, const DaySky& d) const {
+    VelocityOrEmpty(cells, midnight, d.geocentricKmh);
+    Velocity(cells, d.lowestKmh);
+    cells.push_back(HourCell(d.lowestHour));
+    Velocity(cells, d.highestKmh);
+    cells.push_back(HourCell(d.highestHour));
+  }
+  // SiteScanCells: the cells of a site in a scan row: its clock's, then its velocities'.
+  std::size_t SiteScanCells(bool local) const {
+    const std::size_t velocities = 2 + (shown_.trueSky ? 2 : 0) + (shown_.moon ? 3 : 0);
+    return (local ? 2 : 1) + 2 + velocities * (shown_.hz ? 2 : 1);
+  }
+
+  int FillScan(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
+    cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r / 24))));
+    cells.push_back(HourCell(static_cast<int>(r % 24) + 1));
+    bool all = true;
+    for (std::size_t s = 0; s < sites_; ++s) {
+      const HourFigures& f = v.passes[s][r];
+      const RowPass& row = v.rows[s][r];
+      if (!row.present) {
+        cells.resize(cells.size() + SiteScanCells(local_[s].has_value()));
+        all = false;
+        continue;
+      }
+      cells.push_back(v.byInstant ? ZoneClockText(row) : DayHourText(row.utcSeconds));
+      if (local_[s]) cells.push_back(LocalTimeText(CivilTimeAt(*local_[s], row.utcSeconds)));
+      cells.push_back(DistanceCell(f.sunDistanceAu));
+      cells.push_back(DeclinationCell(f.sunDeclinationDeg));
+      Velocity(cells, f.geocentricVelocityKmh);
+      Velocity(cells, f.dopplerVelocityKmh);
+      if (shown_.trueSky) {
+        Velocity(cells, v.trueSky[s][r].topocentricKmh);
+        Velocity(cells, v.trueSky[s][r].geocentricKmh);
+      }
+      if (shown_.moon) {
+        Velocity(cells, v.moon[s][r].topocentricKmh);
+        Velocity(cells, v.moon[s][r].geocentricKmh);
+        Velocity(cells, v.moon[s][r].moonSunKmh);
+      }
+      doppler_[s] = v.MatchVelocityKmh(matchOn_, s, r);
+    }
+    if (sites_ < 2) return 0;
+    const bool matched = all && HoursMatch(doppler_.data(), sites_, matchKmh_);
+    cells.push_back(matched ? "  *" : "");
+    return matched ? 1 : 0;
+  }
+
+  int FillOverview(const RunView& v, std::size_t r, std::vector<std::string>& cells) {
+    cells.push_back(ProgramDateText(AddDays(v.first, static_cast<long long>(r))));
+    for (std::size_t s = 0; s < sites_; ++s) {
+      const DaySummary d = SummarizeRows(v.passes[s] + 24 * r, v.rows[s] + 24 * r);
+      const bool midnight = d.midnight != nullptr;
+      cells.push_back(midnight ? DistanceCell(d.midnight->sunDistanceAu) : std::string());
+      cells.push_back(midnight ? DeclinationCell(d.midnight->sunDeclinationDeg) : std::string());
+      VelocityOrEmpty(cells, midnight, midnight ? d.midnight->geocentricVelocityKmh : 0);
+      Velocity(cells, d.lowestKmh);
+      cells.push_back(HourCell(d.lowestHour));
+      Velocity(cells, d.highestKmh);
+      cells.push_back(HourCell(d.highestHour));
+      if (shown_.trueSky) {
+        SkyDayCells(cells, midnight, SummarizeTrueSkyRows(v.trueSky[s] + 24 * r, v.rows[s] + 24 * r));
+      }
+      if (shown_.moon) {
+        SkyDayCells(cells, midnight, SummarizeMoonRows(v.moon[s] + 24 * r, v.rows[s] + 24 * r));
+      }
+    }
+    if (sites_ < 2) return 0;
+    int n = 0;
+    for (std::size_t k = 0; k < 24; ++k) n += InstantMatches(v, 24 * r + k) ? 1 : 0;
+    cells.push_back(n == 0 ? std::string() : std::to_string(n));
+    return n;
+  }
+
+  // InstantMatches: every site has a pass at row i, and their velocities of the kind matched
+  // on match.
+  bool InstantMatches(const RunView& v, std::size_t i) {
+    for (std::size_t s = 0; s < sites_; ++s) {
+      if (!v.rows[s][i].present) return false;
+      doppler_[s] = v.MatchVelocityKmh(matchOn_, s, i);
+    }
+    return HoursMatch(doppler_.data(), sites_, matchKmh_);
+  }
+
+  bool scan_;
+  std::size_t sites_;
+  Shown shown_;
+  double freqMhz_;
+  double matchKmh_;
+  MatchKind matchOn_;
+  const std::vector<std::optional<LocalClock>>& local_;
+  std::vector<double> doppler_;
+};
+
+// What the first pass finds in a run.
+struct RunSurvey {
+  std::vector<std::size_t> widths;  // [cell] the widest cell
+  std::vector<std::vector<double>> zones;
+  std::vector<ApsisPass> apsides;
+  std::size_t matched = 0;
+};
+
+// AppendRunApsides: site 1's apsides among the run's present rows.
+void AppendRunApsides(const RunView& v, std::vector<ApsisPass>& out) {
+  double before = v.leadVelocityKmh.front();
+  for (std::size_t i = 0; i < 24 * v.days; ++i) {
+    const RowPass& row = v.rows[0][i];
+    if (!row.present) continue;
+    const double now = v.passes[0][i].geocentricVelocityKmh;
+    AppendApsides(out, before, now, row.date, row.k);
+    before = now;
+  }
+}
+
+// LayOutFacts: the layout's title, site lines, notes, bands and summary, from the facts the
+// first pass completed and the widened table.
+TextLayout LayOutFacts(const PrintoutFacts& facts, const Table& table) {
+  TextLayout layout;
+  layout.title = PrintoutTitle(facts);
+  for (std::size_t s = 0; s < facts.sites.size(); ++s) {
+    for (std::string& l : SiteLines(facts, s)) layout.siteLines.push_back(std::move(l));
+  }
+  for (const std::string& para : PrintoutNotes(facts)) {
+    for (std::string& l : Wrapped(para)) layout.notes.push_back(std::move(l));
+  }
+  layout.bands = LayOutBands(table);
+  layout.summary = MatchSummary(facts);
+  return layout;
+}
+
+}  // namespace
+
+TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
+                           const std::optional<RealApsisTime>& realCentre, const std::vector<SiteSpec>& siteSpecs,
+                           std::optional<double> freqMhz, std::optional<RowPick> pick)
+    : source_(source), pick_(std::move(pick)) {
+  const std::size_t sites = source.sites().size();
+  facts_.kind = kind;
+  facts_.first = source.first();
+  facts_.last = source.last();
+  facts_.sites = source.sites();
+  facts_.zones.resize(sites);
+  facts_.matchKmh = source.matchKmh();
+  facts_.trueSky = source.HasTrueSky();
+  facts_.moon = source.HasMoon();
+  facts_.matchOn = source.matchOn();
+  facts_.freqMhz = freqMhz;
+  if (pick_) facts_.nowUtcSeconds = pick_->utcSeconds;
+  facts_.centre = centre;
+  facts_.realCentre = realCentre;
+  facts_.siteSpecs = siteSpecs;
+  facts_.passCount = 24 * source.DayCount();
+  facts_.byInstant = source.PairsByInstant();
+  local_ = LocalClocks(siteSpecs, sites);
+  facts_.localTime = AnyLocalClock(local_);
+  const Shown shown{facts_.trueSky, facts_.moon, freqMhz.has_value()};
+  table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown, facts_.byInstant)
+                                           : ScanTable(sites, shown, facts_.byInstant, local_);
+
+  std::vector<RunSurvey> slots(source.Slots());
+  std::vector<std::size_t> widths(CellCount(table_), 0);
+  source.ForEachRun(
+      [&](const RunView& v, std::size_t slot) {
+        RunSurvey& out = slots[slot];
+        if (v.partOfRun == 0) {
+          out.widths.assign(widths.size(), 0);
+          out.zones.assign(sites, {});
+          out.apsides.clear();
+          out.matched = 0;
+        }
+        RowCells cells(kind, sites, shown, facts_.freqMhz, facts_.matchKmh, facts_.matchOn, local_);
+        std::vector<std::string> row;
+        const std::size_t rows = cells.Rows(v);
+        for (std::size_t r = 0; r < rows; ++r) {
+          if (!Shows(v, r)) continue;
+          out.matched += static_cast<std::size_t>(cells.Fill(v, r, row));
+          for (std::size_t c = 0; c < row.size(); ++c) out.widths[c] = std::max(out.widths[c], row[c].size());
+        }
+        for (std::size_t s = 0; s < sites; ++s) {
+          for (std::size_t i = 0; i < 24 * v.days; ++i) {
+            if (!v.rows[s][i].present) continue;
+            if (!pick_ || pick_->Shows(s, 24 * v.firstDay + i)) AddZone(out.zones[s], v.passes[s][i].zoneMeridianDeg);
+          }
+        }
+        // The apsides of a window, not of one instant's rows.
+        if (!pick_) AppendRunApsides(v, out.apsides);
+      },
+      [&](std::size_t, std::size_t slot) {
+        const RunSurvey& in = slots[slot];
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], in.widths[c]);
+        for (std::size_t s = 0; s < sites; ++s) {
+          for (double z : in.zones[s]) AddZone(facts_.zones[s], z);
+        }
+        facts_.apsides.insert(facts_.apsides.end(), in.apsides.begin(), in.apsides.end());
+        facts_.matchedCount += in.matched;
+        return true;
+      });
+  Widen(table_, widths);
+  SplitWideBlocks(table_);
+  layout_ = LayOutFacts(facts_, table_);
+}
+
+std::size_t TextPrintout::RowCount() const {
+  if (pick_) {
+    std::vector<std::size_t> passes = pick_->passOfSite;
+    std::sort(passes.begin(), passes.end());
+    return static_cast<std::size_t>(std::unique(passes.begin(), passes.end()) - passes.begin());
+  }
+  return facts_.kind == PrintoutKind::kOverview ? source_.DayCount() : 24 * source_.DayCount();
+}
+
+bool TextPrintout::Shows(const RunView& v, std::size_t r) const {
+  return !pick_ || pick_->ShowsRow(24 * v.firstDay + r);
+}
+
+bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
+  const TableBand& b = layout_.bands[band];
+  std::vector<std::string> texts(source_.Slots());
+  return source_.ForEachRun(
+      [&](const RunView& v, std::size_t slot) {
+        std::string& out = texts[slot];
+        if (v.partOfRun == 0) out.clear();
+        RowCells cells(facts_.kind, facts_.sites.size(), Shown{facts_.trueSky, facts_.moon, facts_.freqMhz.has_value()},
+                       facts_.freqMhz, facts_.matchKmh, facts_.matchOn, local_);
+        std::vector<std::string> row;
+        const std::size_t rows = cells.Rows(v);
+        for (std::size_t r = 0; r < rows; ++r) {
+          if (!Shows(v, r)) continue;
+          cells.Fill(v, r, row);
+          AppendBandRow(out, table_, b, row);
+        }
+      },
+      [&](std::size_t, std::size_t slot) { return put(texts[slot]); });
+}
+
+bool WriteText(const TextPrintout& t, const TextPut& put) {
+  const TextLayout& l = t.Layout();
+  std::string front = l.title + "\n\n";
+  for (const std::string& line : l.siteLines) front += line + "\n";
+  front += "\n";
+  for (const std::string& line : l.notes) front += line + "\n";
+  if (!put(front)) return false;
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    const TableBand& band = l.bands[b];
+    std::string heading = "\n" + band.label + "\n";
+    if (!band.kinds.empty()) heading += band.kinds + "\n";
+    heading += band.head1 + "\n" + band.head2 + "\n";
+    if (!put(heading) || !t.WriteBandRows(b, put)) return false;
+  }
+  if (!l.summary.empty() && !put("\n" + l.summary + "\n")) return false;
+  return true;
+}
+
+void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDate) {
+  const TextLayout& l = t.Layout();
+  const std::size_t rows = t.RowCount();
+  auto print = [&](std::string_view line) {
+    printer.PrintText(line);
+    printer.EndLine();
+  };
+  auto header = [&](const TableBand& band) {
+    print(l.title);
+    print(std::string("Program Run Date: ") + std::string(runDate));
+    for (const std::string& line : l.siteLines) print(line);
+    print("");
+    print(band.label);
+    if (!band.kinds.empty()) print(band.kinds);
+    print(band.head1);
+    print(band.head2);
+    print("");
+  };
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    const TableBand& band = l.bands[b];
+    const bool lastBand = b + 1 == l.bands.size();
+    std::size_t row = 0;
+    t.WriteBandRows(b, [&](std::string_view text) {
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (row % kRowsPerPage == 0) header(band);
+        print(text.substr(at, end - at));
+        at = end + 1;
+        ++row;
+        if (row % kRowsPerPage == 0 || row == rows) {
+          if (lastBand && row == rows && !l.summary.empty()) {
+            print("");
+            print(l.summary);
+          }
+          print(HardcopyFormFeed());
+        }
+      }
+      return true;
+    });
+  }
+  printer.Flush();
+}
+
+TextLayout LayOutText(const Printout& p) {
+  const WindowSource source(p.figures);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
+  TextLayout l = t.Layout();
+  for (std::size_t b = 0; b < l.bands.size(); ++b) {
+    t.WriteBandRows(b, [&](std::string_view text) {
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        l.bands[b].rows.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+      }
+      return true;
+    });
+  }
+  return l;
+}
+
+std::string TextForm(const Printout& p) {
+  const WindowSource source(p.figures);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
+  std::string out;
+  WriteText(t, [&](std::string_view text) {
+    out += text;
+    return true;
+  });
+  return out;
+}
+
+void PrintPages(Printer& printer, const Printout& p, std::string_view runDate) {
+  const WindowSource source(p.figures);
+  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
+  PrintPages(printer, t, runDate);
+}
+
+}  // namespace heliovel

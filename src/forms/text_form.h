@@ -1,0 +1,80 @@
+#pragma once
+// The text form of a printout for people: 80 columns, a block of columns per site, and its
+// pages for the printer; written a run of days at a time.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doppler/hardcopy.h"
+#include "figures/utc_rows.h"
+#include "figures/window_source.h"
+#include "forms/printout.h"
+#include "forms/row_pick.h"
+#include "forms/text_table.h"
+#include "textio/device.h"
+
+namespace heliovel {
+
+struct TextLayout {
+  std::string title;
+  std::vector<std::string> siteLines;
+  std::vector<std::string> notes;
+  std::vector<TableBand> bands;  // as many blocks per band as fit in kTextWidth
+  std::string summary;           // the matched hours, with two sites or more
+};
+
+// Takes bytes in order; false when they could not be written.
+using TextPut = std::function<bool(std::string_view bytes)>;
+
+// The text form of a window: a first pass over it finds the widths of the columns, the zone
+// meridians, the apsides and the matched hours without holding a row; each band's rows are
+// then written from a further pass (the window computed again for a computed source).
+class TextPrintout {
+ public:
+  // centre, realCentre: where an --around window was centred; siteSpecs: the sites as given
+  // (their names and zones), may be empty; freqMhz: an Hz column beside each velocity (--freq);
+  // pick: only the rows of one instant (kind kNow, its table a scan's).
+  TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
+               const std::optional<RealApsisTime>& realCentre = std::nullopt,
+               const std::vector<SiteSpec>& siteSpecs = {}, std::optional<double> freqMhz = std::nullopt,
+               std::optional<RowPick> pick = std::nullopt);
+
+  // Layout: every line but the rows (the bands' rows empty); RowCount: the rows of a band.
+  const TextLayout& Layout() const { return layout_; }
+  std::size_t RowCount() const;
+  // WriteBandRows: the rows of band b, each ended by "\n", to put in order, a run of days at
+  // a time; stops at the first false. Returns true when every row was taken.
+  bool WriteBandRows(std::size_t band, const TextPut& put) const;
+
+ private:
+  // Shows: row r of the run is written (every row but where a pick chooses).
+  bool Shows(const RunView& v, std::size_t r) const;
+
+  const WindowSource& source_;
+  std::optional<RowPick> pick_;
+  PrintoutFacts facts_;
+  std::vector<std::optional<LocalClock>> local_;  // [site] its time zone's clock, if it names one
+  Table table_;
+  TextLayout layout_;
+};
+
+// WriteText: the text form for the screen, lines ended by "\n"; false at the first put that
+// fails.
+bool WriteText(const TextPrintout& t, const TextPut& put);
+
+// PrintPages: the text form on the printer in pages of 48 rows (the hardcopy's page), each
+// under a header naming the printout, the run date (MM-DD-YYYY) and the sites, each ended by
+// the hardcopy's form feed line. Throws PrinterFailure.
+void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDate);
+inline constexpr std::size_t kRowsPerPage = kHardcopyRowsPerPage;
+
+// The same for a printout held in memory: LayOutText with the bands' rows, TextForm the
+// screen text, PrintPages the printer pages.
+TextLayout LayOutText(const Printout& p);
+std::string TextForm(const Printout& p);
+void PrintPages(Printer& printer, const Printout& p, std::string_view runDate);
+
+}  // namespace heliovel

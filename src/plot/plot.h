@@ -1,0 +1,22 @@
+#pragma once
+// The picture of a printout: the Doppler velocity of every site over the window, drawn as
+// SVG. The drawing itself is a separate module (heliovel-plot, with cairo), loaded only when
+// a plot is drawn, so that runs without a plot never load cairo and its libraries.
+#include <string>
+
+#include "forms/printout.h"
+#include "plot/draw/picture.h"
+
+namespace heliovel {
+
+// PlotAvailable: the program was built with the plot module, so that WritePlot can draw.
+bool PlotAvailable();
+
+// MakePlotPicture: what the plot of p shows (curves, legend, scale, ticks, markers).
+PlotPicture MakePlotPicture(const Printout& p);
+
+// WritePlot: draws the printout into the SVG file at path (created or truncated); returns
+// an empty text, or the reason the plot could not be drawn or the file not written.
+std::string WritePlot(const Printout& p, const std::string& path);
+
+}  // namespace heliovel

@@ -382,42 +382,48 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
                                            request.matchOn, request.clock);
   Progress progress(command);
   source.ShowProgress(&progress);
-  // The passes over the window: the CSV's; the text form's first pass and one per band for
-  // each output of the text form (known once the first pass has found the bands).
+  // The passes over the window: the CSV's, and the text form's one (its bands and pages are
+  // laid out from its spool).
   const bool csv = request.format == OutputFormat::kCsv;
-  const std::size_t textOutputs = (csv ? 0 : 1) + (request.printerTarget ? 1 : 0);
-  progress.PlanPasses(csv && textOutputs == 0 ? 1 : 0);
+  const bool textForms = !csv || request.printerTarget;
+  progress.PlanPasses((csv ? 1 : 0) + (textForms ? 1 : 0));
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
     if (!text) {
       text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs, printout.freqMhz);
-      progress.PlanPasses((csv ? 1 : 0) + 1 + text->Layout().bands.size() * textOutputs);
     }
     return *text;
   };
 
   int status = 0;
-  OutputSink out(STDOUT_FILENO);
-  const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
-  const bool written = request.format == OutputFormat::kCsv
-                           ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs)
-                           : WriteText(textForm(), put);
-  const bool flushed = written && out.Flush();
-  progress.Erase();
-  if (!flushed) {
-    Complain(command, "standard output could not be written");
-    status = 1;
-  }
-  if (request.plotPath) {
-    const std::string error = WritePlot(printout, *request.plotPath);
-    if (!error.empty()) {
-      Complain(command, "plot: " + error);
+  // The text form keeps its rows in a temporary file between its pass and its bands.
+  try {
+    OutputSink out(STDOUT_FILENO);
+    const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
+    const bool written = request.format == OutputFormat::kCsv
+                             ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs)
+                             : WriteText(textForm(), put);
+    const bool flushed = written && out.Flush();
+    progress.Erase();
+    if (!flushed) {
+      Complain(command, "standard output could not be written");
       status = 1;
     }
-  }
-  if (request.printerTarget &&
-      PrintOnPrinter(command, *request.printerTarget, read.printerTimeout, textForm(), progress) != 0) {
-    status = 1;
+    if (request.plotPath) {
+      const std::string error = WritePlot(printout, *request.plotPath);
+      if (!error.empty()) {
+        Complain(command, "plot: " + error);
+        status = 1;
+      }
+    }
+    if (request.printerTarget &&
+        PrintOnPrinter(command, *request.printerTarget, read.printerTimeout, textForm(), progress) != 0) {
+      status = 1;
+    }
+  } catch (const SpoolFailure& failure) {
+    progress.Erase();
+    Complain(command, failure.message);
+    return 1;
   }
   return status;
 }

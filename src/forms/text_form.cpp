@@ -279,6 +279,8 @@ struct RunSurvey {
   std::vector<std::vector<double>> zones;
   std::vector<ApsisPass> apsides;
   std::size_t matched = 0;
+  std::size_t rows = 0;               // the run's rows shown
+  std::vector<std::string> segments;  // [segment] their cells, for the spool
 };
 
 // AppendRunApsides: site 1's apsides among the run's present rows.
@@ -338,6 +340,8 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
   table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown, facts_.byInstant)
                                            : ScanTable(sites, shown, facts_.byInstant, local_);
 
+  segmentCells_ = Segments();
+  spool_ = std::make_unique<RowSpool>();
   std::vector<RunSurvey> slots(source.Slots());
   std::vector<std::size_t> widths(CellCount(table_), 0);
   source.ForEachRun(
@@ -348,6 +352,8 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           out.zones.assign(sites, {});
           out.apsides.clear();
           out.matched = 0;
+          out.rows = 0;
+          out.segments.assign(segmentCells_.size(), {});
         }
         RowCells cells(kind, sites, shown, facts_.freqMhz, facts_.matchKmh, facts_.matchOn, local_);
         std::vector<std::string> row;
@@ -356,6 +362,10 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
           if (!Shows(v, r)) continue;
           out.matched += static_cast<std::size_t>(cells.Fill(v, r, row));
           for (std::size_t c = 0; c < row.size(); ++c) out.widths[c] = std::max(out.widths[c], row[c].size());
+          for (std::size_t k = 0; k < segmentCells_.size(); ++k) {
+            for (std::size_t c : segmentCells_[k]) AppendSpoolCell(out.segments[k], row[c]);
+          }
+          ++out.rows;
         }
         for (std::size_t s = 0; s < sites; ++s) {
           for (std::size_t i = 0; i < 24 * v.days; ++i) {
@@ -374,6 +384,7 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
         }
         facts_.apsides.insert(facts_.apsides.end(), in.apsides.begin(), in.apsides.end());
         facts_.matchedCount += in.matched;
+        spool_->AppendRun(in.rows, in.segments);
         return true;
       });
   Widen(table_, widths);
@@ -394,24 +405,48 @@ bool TextPrintout::Shows(const RunView& v, std::size_t r) const {
   return !pick_ || pick_->ShowsRow(24 * v.firstDay + r);
 }
 
+std::vector<std::vector<std::size_t>> TextPrintout::Segments() const {
+  std::vector<std::vector<std::size_t>> segments(1 + table_.blocks.size());
+  std::size_t c = 0;
+  for (; c < table_.lead.size(); ++c) segments[0].push_back(c);
+  for (std::size_t b = 0; b < table_.blocks.size(); ++b) {
+    for (std::size_t i = 0; i < table_.blocks[b].columns.size(); ++i) segments[1 + b].push_back(c++);
+  }
+  for (std::size_t i = 0; i < table_.match.size(); ++i) segments[0].push_back(c++);
+  return segments;
+}
+
 bool TextPrintout::WriteBandRows(std::size_t band, const TextPut& put) const {
   const TableBand& b = layout_.bands[band];
-  std::vector<std::string> texts(source_.Slots());
-  return source_.ForEachRun(
-      [&](const RunView& v, std::size_t slot) {
-        std::string& out = texts[slot];
-        if (v.partOfRun == 0) out.clear();
-        RowCells cells(facts_.kind, facts_.sites.size(), Shown{facts_.trueSky, facts_.moon, facts_.freqMhz.has_value()},
-                       facts_.freqMhz, facts_.matchKmh, facts_.matchOn, local_);
-        std::vector<std::string> row;
-        const std::size_t rows = cells.Rows(v);
-        for (std::size_t r = 0; r < rows; ++r) {
-          if (!Shows(v, r)) continue;
-          cells.Fill(v, r, row);
-          AppendBandRow(out, table_, b, row);
-        }
-      },
-      [&](std::size_t, std::size_t slot) { return put(texts[slot]); });
+  // The band's cells, in the order of the row (wide blocks cut keep it).
+  std::size_t from = table_.lead.size();
+  for (std::size_t i = 0; i < b.firstBlock; ++i) from += table_.blocks[i].columns.size();
+  std::size_t to = from;
+  for (std::size_t i = b.firstBlock; i < b.endBlock; ++i) to += table_.blocks[i].columns.size();
+  std::vector<bool> wanted(segmentCells_.size(), false);
+  wanted[0] = true;
+  for (std::size_t k = 1; k < segmentCells_.size(); ++k) {
+    const std::vector<std::size_t>& cells = segmentCells_[k];
+    wanted[k] = !cells.empty() && cells.front() < to && cells.back() >= from;
+  }
+  std::vector<std::size_t> read;  // the wanted segments, in order
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    if (wanted[k]) read.push_back(k);
+  }
+  std::vector<std::string> row(CellCount(table_));
+  std::vector<std::size_t> at(segmentCells_.size());
+  std::string text;
+  return spool_->ReadRuns(wanted, [&](std::size_t rows, const std::vector<std::string>& segments) {
+    text.clear();
+    at.assign(at.size(), 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (std::size_t k : read) {
+        for (std::size_t c : segmentCells_[k]) row[c].assign(NextSpoolCell(segments[k], at[k]));
+      }
+      AppendBandRow(text, table_, b, row);
+    }
+    return put(text);
+  });
 }
 
 bool WriteText(const TextPrintout& t, const TextPut& put) {

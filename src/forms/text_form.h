@@ -3,6 +3,7 @@
 // pages for the printer; written a run of days at a time.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "figures/window_source.h"
 #include "forms/printout.h"
 #include "forms/row_pick.h"
+#include "forms/row_spool.h"
 #include "forms/text_table.h"
 #include "textio/device.h"
 
@@ -29,9 +31,10 @@ struct TextLayout {
 // Takes bytes in order; false when they could not be written.
 using TextPut = std::function<bool(std::string_view bytes)>;
 
-// The text form of a window: a first pass over it finds the widths of the columns, the zone
-// meridians, the apsides and the matched hours without holding a row; each band's rows are
-// then written from a further pass (the window computed again for a computed source).
+// The text form of a window: one pass over it computes every row's cells, finding the widths
+// of the columns, the zone meridians, the apsides and the matched hours, and keeps the cells
+// in a spool a run at a time; each band's rows are then laid out from the spool, so that the
+// window is computed once whatever the number of bands. Throws SpoolFailure.
 class TextPrintout {
  public:
   // centre, realCentre: where an --around window was centred; siteSpecs: the sites as given
@@ -53,8 +56,14 @@ class TextPrintout {
   // Shows: row r of the run is written (every row but where a pick chooses).
   bool Shows(const RunView& v, std::size_t r) const;
 
+  // Segments: the cells of a row kept in each spool segment: the lead and match columns, then
+  // every block's (as the table has them before wide blocks are cut).
+  std::vector<std::vector<std::size_t>> Segments() const;
+
   const WindowSource& source_;
   std::optional<RowPick> pick_;
+  std::unique_ptr<RowSpool> spool_;
+  std::vector<std::vector<std::size_t>> segmentCells_;  // [segment] the row's cells it holds
   PrintoutFacts facts_;
   std::vector<std::optional<LocalClock>> local_;  // [site] its time zone's clock, if it names one
   Table table_;

@@ -145,6 +145,7 @@ std::vector<TableBand> LayOutBands(const Table& t) {
   }
   std::vector<TableBand> bands;
   std::size_t next = 0;
+  std::size_t cell = t.lead.size();
   while (next < t.blocks.size()) {
     std::size_t end = next + 1;
     std::size_t width = leadWidth + PartWidth(t.blocks[next].columns) + matchWidth;
@@ -154,6 +155,8 @@ std::vector<TableBand> LayOutBands(const Table& t) {
     TableBand band;
     band.firstBlock = next;
     band.endBlock = end;
+    band.firstCell = cell;
+    for (std::size_t b = next; b < end; ++b) cell += t.blocks[b].columns.size();
     band.label = std::string(leadWidth, ' ');
     for (std::size_t b = next; b < end; ++b)
       band.label += ' ' + Spanned(t.blocks[b].name, PartWidth(t.blocks[b].columns) - 1);
@@ -164,6 +167,7 @@ std::vector<TableBand> LayOutBands(const Table& t) {
     bands.push_back(std::move(band));
     next = end;
   }
+  for (TableBand& band : bands) band.matchCell = cell;
   return bands;
 }
 
@@ -174,17 +178,15 @@ void AppendBandRow(std::string& out, const Table& t, const TableBand& band, cons
     if (c > 0) out += ' ';
     AppendPadded(out, cells[i], t.lead[c].width, t.lead[c].right);
   }
-  for (std::size_t b = 0; b < t.blocks.size(); ++b) {
-    const std::vector<Column>& columns = t.blocks[b].columns;
-    if (b < band.firstBlock || b >= band.endBlock) {
-      i += columns.size();
-      continue;
-    }
-    for (const Column& c : columns) {
+  // Only the band's own blocks: a row of many sites is laid out in many bands.
+  i = band.firstCell;
+  for (std::size_t b = band.firstBlock; b < band.endBlock; ++b) {
+    for (const Column& c : t.blocks[b].columns) {
       out += ' ';
       AppendPadded(out, cells[i++], c.width, c.right);
     }
   }
+  i = band.matchCell;
   for (const Column& c : t.match) {
     out += ' ';
     AppendPadded(out, cells[i++], c.width, c.right);

@@ -55,9 +55,11 @@ void Widen(Table& t, const std::vector<std::size_t>& cellWidths);
 // its row lines where a layout is kept in memory.
 struct TableBand {
   std::size_t firstBlock = 0;
-  std::size_t endBlock = 0;  // one past the band's last block
-  std::string label;         // the site names above their blocks
-  std::string kinds;         // "CLASSIC" and "TRUE SKY" above their columns; empty without kinds
+  std::size_t endBlock = 0;   // one past the band's last block
+  std::size_t firstCell = 0;  // the row's cell of its first block's first column
+  std::size_t matchCell = 0;  // the row's cell of the first match column
+  std::string label;          // the site names above their blocks
+  std::string kinds;          // "CLASSIC" and "TRUE SKY" above their columns; empty without kinds
   std::string head1;
   std::string head2;
   std::vector<std::string> rows;

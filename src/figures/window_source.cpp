@@ -13,15 +13,37 @@ namespace {
 
 // A run's passes: enough that the day begun before it costs little (about 4,000 passes,
 // every site), yet about four runs per worker where the window allows it, so that the cores
-// share the work evenly; never under 8 days.
+// share the work evenly; 8 days at least where the window gives every worker that much, fewer
+// so that a short window still uses every core.
 constexpr std::size_t kPassesPerRun = 4096;
 constexpr std::size_t kRunsPerWorker = 4;
 constexpr std::size_t kFewestRunDays = 8;
+// The runs in flight (SlotCount of the workers) hold every site's passes and rows until they
+// are written: at most about this many passes, so that memory is bounded by the work in
+// flight, not by the number of sites times a run (many sites get short runs and fewer cores).
+constexpr std::size_t kPassesInFlight = std::size_t{3} << 17;
 
-std::size_t RunDays(std::size_t days, std::size_t sites, std::size_t workers) {
-  const std::size_t bySize = std::max<std::size_t>(1, kPassesPerRun / (24 * std::max<std::size_t>(sites, 1)));
+struct RunPlan {
+  std::size_t days = 1;
+  std::size_t workers = 1;
+};
+
+// PlanRuns: weight counts a pass's figures and row in passes of the classic figures alone
+// (the true sky's and the Moon's each about as much again).
+RunPlan PlanRuns(std::size_t days, std::size_t sites, std::size_t workers, std::size_t weight) {
+  const std::size_t sitePasses = 24 * std::max<std::size_t>(sites, 1);
+  const std::size_t inFlight = kPassesInFlight / weight;
+  const std::size_t bySize = std::max<std::size_t>(1, kPassesPerRun / sitePasses);
   const std::size_t byShare = (days + kRunsPerWorker * workers - 1) / (kRunsPerWorker * workers);
-  return std::max(kFewestRunDays, std::min(bySize, byShare));
+  const std::size_t fewest = std::clamp<std::size_t>(days / workers, 1, kFewestRunDays);
+  RunPlan plan;
+  plan.days = std::max(fewest, std::min(bySize, byShare));
+  plan.days = std::min(plan.days, std::max<std::size_t>(1, inFlight / (SlotCount(workers) * sitePasses)));
+  plan.workers = workers;
+  while (plan.workers > 1 && SlotCount(plan.workers) * plan.days * sitePasses > inFlight) --plan.workers;
+  const std::size_t runs = (days + plan.days - 1) / plan.days;
+  plan.workers = std::min(plan.workers, runs);
+  return plan;
 }
 
 #ifdef HELIOVEL_HAVE_TRUESKY
@@ -100,10 +122,7 @@ WindowSource::WindowSource(const std::vector<ObserverSite>& sites, const CivilDa
   // One site pairs with nothing: its rows are its passes, as on the zone clock.
   byInstant_ = clock == RowClock::kUtc && sites_.size() >= 2;
   dayCount_ = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
-  workers_ = WorkerCount();
-  runDays_ = RunDays(dayCount_, sites_.size(), workers_);
-  runCount_ = (dayCount_ + runDays_ - 1) / runDays_;
-  workers_ = std::min(workers_, runCount_);
+  PlanRuns();
 }
 
 WindowSource::WindowSource(const WindowFigures& figures)
@@ -116,10 +135,15 @@ WindowSource::WindowSource(const WindowFigures& figures)
       moon_(!figures.moon.empty()),
       matchOn_(figures.matchOn),
       memory_(&figures) {
-  workers_ = WorkerCount();
-  runDays_ = RunDays(dayCount_, sites_.size(), workers_);
+  PlanRuns();
+}
+
+void WindowSource::PlanRuns() {
+  const std::size_t weight = 1 + (trueSky_ ? 1 : 0) + (moon_ ? 1 : 0);
+  const RunPlan plan = heliovel::PlanRuns(dayCount_, sites_.size(), WorkerCount(), weight);
+  runDays_ = plan.days;
   runCount_ = (dayCount_ + runDays_ - 1) / runDays_;
-  workers_ = std::min(workers_, runCount_);
+  workers_ = plan.workers;
 }
 
 void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std::size_t days, std::size_t slot,

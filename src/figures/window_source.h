@@ -93,6 +93,8 @@ class WindowSource {
                   std::size_t coresForOutput = 0) const;
 
  private:
+  // PlanRuns: the runs' length and the workers, from the days, the sites and the cores.
+  void PlanRuns();
   // ComputeRun: the parts of the run of days days from first (day firstDay of the window).
   void ComputeRun(const CivilDate& first, std::size_t firstDay, std::size_t days, std::size_t slot,
                   const std::function<void(const RunView&, std::size_t)>& format) const;

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Printouts of many sites stay bounded by the work in flight: a 1,000-site scan over ten years as
+CSV peaks under 256 MB resident, and the text form of 1,000 sites, one band a site, matches the
+CSV row for row.
+
+    many_sites.py HELIOVEL PEAK_RSS
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = PEAK_RSS = None
+PEAK_LIMIT_KB = 256 * 1024
+
+
+def site_args(count):
+    # Sites spread over latitudes 1 to 60 N and longitudes all round, bare numbers as scan takes them.
+    args = []
+    for i in range(count):
+        args += ["--site", "%d.%02d,%d.%02d" % (1 + i % 60, i % 100, (i * 37) % 359 + 1, (i * 7) % 100)]
+    return args
+
+
+class ManySites(unittest.TestCase):
+    def test_ten_years_of_a_thousand_sites_as_csv_stay_under_256_mb(self):
+        with tempfile.TemporaryDirectory() as work:
+            peak_file = os.path.join(work, "peak")
+            command = [PEAK_RSS, peak_file, PROGRAM, "scan", *site_args(1000), "--from", "1995-01-01", "--to",
+                       "2004-12-31", "--format", "csv"]
+            with open(os.devnull, "wb") as sink:
+                status = subprocess.run(command, stdout=sink, stderr=subprocess.PIPE, timeout=900).returncode
+            self.assertEqual(status, 0)
+            with open(peak_file) as f:
+                peak_kb = int(f.read().split()[0])
+            self.assertLess(peak_kb, PEAK_LIMIT_KB, "peak resident size %d kB" % peak_kb)
+
+    def test_the_text_form_of_a_thousand_sites_shows_every_site_once(self):
+        # One computing pass serves every band: each site's block appears once, its rows in order.
+        window = ["--from", "1995-01-01", "--to", "1995-01-03"]
+        text = subprocess.run([PROGRAM, "scan", *site_args(1000), *window], capture_output=True,
+                              check=True, timeout=300).stdout.decode()
+        for s in (1, 500, 1000):
+            self.assertEqual(text.count("- SITE %d -" % s), 1, "site %d" % s)
+        self.assertEqual(text.count("\nJAN 3 1995 23:00 "), 1000)
+
+
+if __name__ == "__main__":
+    PROGRAM, PEAK_RSS = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:])

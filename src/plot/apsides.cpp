@@ -6,6 +6,7 @@
 #include <string>
 
 #include "almanac/calendar.h"
+#include "figures/ordered_work.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/apsis.h"
 #endif
@@ -41,16 +42,29 @@ int YearOf(double u, const PlotTimeAxis& axis) {
 
 void AddRealApsides(const PlotTimeAxis& axis, std::vector<PlotMarker>& markers) {
 #ifdef HELIOVEL_HAVE_TRUESKY
-  for (int year = YearOf(axis.uStart, axis); year <= YearOf(axis.uEnd, axis); ++year) {
+  // Each year's two searches scan its days in the true sky (tens of milliseconds each): the
+  // years are shared out among the cores and their markers taken in order.
+  const int firstYear = YearOf(axis.uStart, axis);
+  const std::size_t years = static_cast<std::size_t>(YearOf(axis.uEnd, axis) - firstYear + 1);
+  const std::size_t workers = std::min(WorkerCount(), years);
+  std::vector<std::vector<PlotMarker>> slots(SlotCount(workers));
+  auto produce = [&](std::size_t i, std::size_t slot) {
+    std::vector<PlotMarker>& out = slots[slot];
+    out.clear();
+    const int year = firstYear + static_cast<int>(i);
     for (Apsis kind : {Apsis::kPerihelion, Apsis::kAphelion}) {
       const TrueSkyApsis a = FindTrueSkyApsis(
           year, kind == Apsis::kPerihelion ? TrueSkyApsisKind::kPerihelion : TrueSkyApsisKind::kAphelion);
       if (!a.insideYear) continue;
       // 2440587.5: the Julian date of 1970-01-01 00:00.
       const double u = ((a.utcJd1 - 2440587.5 - static_cast<double>(axis.originDay)) + a.utcJd2) * 24;
-      if (u >= axis.uStart && u <= axis.uEnd) markers.push_back({u, true, Label(true, kind, u, axis)});
+      if (u >= axis.uStart && u <= axis.uEnd) out.push_back({u, true, Label(true, kind, u, axis)});
     }
-  }
+  };
+  RunInOrder(years, workers, produce, [&](std::size_t, std::size_t slot) {
+    markers.insert(markers.end(), slots[slot].begin(), slots[slot].end());
+    return true;
+  });
   std::sort(markers.begin(), markers.end(), [](const PlotMarker& a, const PlotMarker& b) { return a.u < b.u; });
 #else
   (void)axis;

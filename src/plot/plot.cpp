@@ -8,6 +8,7 @@
 #include "forms/printout.h"
 #include "plot/apsides.h"
 #include "plot/axes.h"
+#include "plot/draw/plain_picture_io.h"
 #include "plot/panels.h"
 #include "sites/module_loader.h"
 #include "textio/number_text.h"
@@ -82,10 +83,10 @@ std::string XTitle(const std::vector<PlotDateTick>& ticks) {
 // in error when no module could be loaded. Installed in the library folder
 // (HELIOVEL_PLOT_MODULE_FROM_BIN, relative to the program's folder), or beside the program in
 // the build tree.
-PlotModuleEntry DrawingEntry(std::string& error) {
+HeliovelPlotEntry DrawingEntry(std::string& error) {
   static std::string failure;
-  static const PlotModuleEntry entry = reinterpret_cast<PlotModuleEntry>(LoadModuleEntry(
-      {HELIOVEL_PLOT_MODULE_FROM_BIN, HELIOVEL_PLOT_MODULE_IN_BUILD, "plot module"}, kPlotModuleEntry, failure));
+  static const HeliovelPlotEntry entry = reinterpret_cast<HeliovelPlotEntry>(LoadModuleEntry(
+      {HELIOVEL_PLOT_MODULE_FROM_BIN, HELIOVEL_PLOT_MODULE_IN_BUILD, "plot module"}, HELIOVEL_PLOT_ENTRY, failure));
   if (entry == nullptr) error = failure;
   return entry;
 }
@@ -126,10 +127,12 @@ PlotPicture MakePlotPicture(const Printout& p) {
 std::string WritePlot(const Printout& p, const std::string& path) {
   if (!PlotAvailable()) return "this heliovel was built without cairo, which draws the plot";
   std::string error;
-  const PlotModuleEntry draw = DrawingEntry(error);
+  const HeliovelPlotEntry draw = DrawingEntry(error);
   if (draw == nullptr) return error;
+  const PlotPicture picture = MakePlotPicture(p);
+  const PlainPicture plain(picture);
   char reason[1024] = "";
-  return draw(MakePlotPicture(p), path.c_str(), reason, sizeof reason) == 0 ? "" : reason;
+  return draw(plain.get(), path.c_str(), reason, sizeof reason) == 0 ? "" : reason;
 }
 
 }  // namespace heliovel

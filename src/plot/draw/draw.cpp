@@ -12,10 +12,12 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/draw/labels.h"
 #include "plot/draw/picture.h"
+#include "plot/draw/plain_picture_io.h"
 
 namespace heliovel {
 namespace {
@@ -457,12 +459,22 @@ std::string WriteSvg(const PlotPicture& picture, const std::string& path) {
 }  // namespace
 }  // namespace heliovel
 
-extern "C" __attribute__((visibility("default"))) int heliovel_write_plot_svg_2(const heliovel::PlotPicture& picture,
+namespace heliovel {
+// The entry below is defined under the name the program looks up.
+inline constexpr bool kEntryMatches = std::string_view(HELIOVEL_PLOT_ENTRY) == "heliovel_write_plot_svg_3";
+}  // namespace heliovel
+
+extern "C" __attribute__((visibility("default"))) int heliovel_write_plot_svg_3(const HeliovelPlotPicture* picture,
                                                                                 const char* path, char* error,
                                                                                 std::size_t errorSize) {
+  static_assert(heliovel::kEntryMatches);
   std::string reason;
   try {
-    reason = heliovel::WriteSvg(picture, path);
+    if (picture->version != HELIOVEL_PLOT_PICTURE_VERSION || picture->size != sizeof(HeliovelPlotPicture)) {
+      reason = "the plot module is of another version than the program";
+    } else {
+      reason = heliovel::WriteSvg(heliovel::FromPlain(*picture), path);
+    }
   } catch (const std::exception& e) {
     reason = std::string("cannot draw the plot: ") + e.what();
   }

@@ -133,12 +133,4 @@ struct PlotPicture {
   std::vector<PlotMarker> markers;
 };
 
-// The drawing module's entry point, looked up by this name: draws picture into the SVG file
-// at path (created or truncated); gives 0, or 1 with the reason the file could not be written
-// in error (errorSize bytes, ended by a NUL). Nothing the module allocates crosses over, and
-// nothing is thrown across. The name carries a number that changes whenever PlotPicture
-// does, so that a module from another build is refused instead of misread.
-inline constexpr char kPlotModuleEntry[] = "heliovel_write_plot_svg_2";
-using PlotModuleEntry = int (*)(const PlotPicture& picture, const char* path, char* error, std::size_t errorSize);
-
 }  // namespace heliovel

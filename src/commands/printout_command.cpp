@@ -354,6 +354,17 @@ int PrintOnPrinter(const std::string& command, const std::string& target, double
   return 0;
 }
 
+// WriteLongPlot: the plot of a long window, from a pass over it paired by zone clock.
+std::string WriteLongPlot(const PrintoutRequest& request, const Printout& printout, const CivilDate& first,
+                          const CivilDate& last, Progress& progress) {
+  WindowSource source(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn,
+                      RowClock::kZone);
+  source.ShowProgress(&progress);
+  const PlotPicture picture = MakeLongPlotPicture(printout, source);
+  progress.Erase();
+  return WritePlot(picture, *request.plotPath);
+}
+
 }  // namespace
 
 int RunPrintoutCommand(const std::vector<std::string>& args) {
@@ -370,13 +381,16 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   LimitMemoryForThreads();
   // Only the plot needs every pass at once; otherwise the rows are written as they are
   // computed. The plot's figures are each site's zone-clock days; rows paired by UTC instant
-  // are computed again, their sites' days reaching beyond the window's.
-  if (request.plotPath) {
+  // are computed again, their sites' days reaching beyond the window's. A long window's plot
+  // is drawn as ranges from a pass of its own, holding its picture, not the window.
+  const auto days = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
+  const bool plotInMemory = request.plotPath && PlotHoldsWindow(days);
+  if (plotInMemory) {
     printout.figures =
         ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn);
   }
   const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
-  WindowSource source = request.plotPath && !byInstant
+  WindowSource source = plotInMemory && !byInstant
                             ? WindowSource(printout.figures)
                             : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
                                            request.matchOn, request.clock);
@@ -386,7 +400,8 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   // laid out from its spool).
   const bool csv = request.format == OutputFormat::kCsv;
   const bool textForms = !csv || request.printerTarget;
-  progress.PlanPasses((csv ? 1 : 0) + (textForms ? 1 : 0));
+  const bool plotPass = request.plotPath && !plotInMemory;
+  progress.PlanPasses((csv ? 1 : 0) + (textForms ? 1 : 0) + (plotPass ? 1 : 0));
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
     if (!text) {
@@ -410,7 +425,8 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       status = 1;
     }
     if (request.plotPath) {
-      const std::string error = WritePlot(printout, *request.plotPath);
+      const std::string error = plotInMemory ? WritePlot(printout, *request.plotPath)
+                                             : WriteLongPlot(request, printout, first, last, progress);
       if (!error.empty()) {
         Complain(command, "plot: " + error);
         status = 1;

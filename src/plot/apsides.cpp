@@ -82,15 +82,21 @@ bool RealApsesShown() {
 #endif
 }
 
-std::vector<PlotMarker> ApsisMarkers(const WindowFigures& w, const PlotTimeAxis& axis) {
-  std::vector<PlotMarker> markers;
-  if (YearOf(axis.uEnd, axis) - YearOf(axis.uStart, axis) >= plot_style::kMostApsisYears) return markers;
-  AddRealApsides(axis, markers);
+std::vector<ClassicApsisAt> ClassicApsides(const WindowFigures& w, const PlotTimeAxis& axis) {
+  std::vector<ClassicApsisAt> out;
   for (const ApsisPass& a : w.apsides) {
     const auto day = std::find(w.dates.begin(), w.dates.end(), a.date) - w.dates.begin();
     const double u = axis.U(w, 0, static_cast<std::size_t>(day) * 24 + static_cast<std::size_t>(a.hour - 1));
-    markers.push_back({u, false, Label(false, a.kind, u, axis)});
+    out.push_back({a.kind, a.date, a.hour, u});
   }
+  return out;
+}
+
+std::vector<PlotMarker> ApsisMarkers(const std::vector<ClassicApsisAt>& classic, const PlotTimeAxis& axis) {
+  std::vector<PlotMarker> markers;
+  if (YearOf(axis.uEnd, axis) - YearOf(axis.uStart, axis) >= plot_style::kMostApsisYears) return markers;
+  AddRealApsides(axis, markers);
+  for (const ClassicApsisAt& a : classic) markers.push_back({a.u, false, Label(false, a.kind, a.u, axis)});
   return markers;
 }
 

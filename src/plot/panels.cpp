@@ -77,9 +77,9 @@ PlotBand RangeBand(const WindowFigures& w, Series series, std::size_t s, const P
   return {s, SeriesLine(series), series == Series::kClassic, reducer.Ranges()};
 }
 
-// ScaleAround: the panel's scale around every value of its curves and bands and its match
-// band; a panel with none gets 0.
-void ScaleAround(PlotPanel& panel, double steps) {
+}  // namespace
+
+void ScalePanel(PlotPanel& panel, double steps) {
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
   auto take = [&](double v) {
@@ -105,7 +105,12 @@ void ScaleAround(PlotPanel& panel, double steps) {
   panel.grid = ScaleGridLines(panel.scale);
 }
 
-}  // namespace
+std::string VelocityPanelTitle(bool trueSky, bool moon) {
+  std::string title = "Doppler velocity";
+  if (trueSky) title += ", true sky";
+  if (moon) title += ", Moon";
+  return title + " (km/h)";
+}
 
 double PlotTimeAxis::U(const WindowFigures& w, std::size_t s, std::size_t i) const {
   return static_cast<double>(PassUtcSeconds(w, s, i) - originDay * 86400) / 3600;
@@ -141,11 +146,8 @@ PlotPanel VelocityPanel(const WindowFigures& w, bool scan, const PlotTimeAxis& a
       }
     }
   }
-  std::string title = "Doppler velocity";
-  if (!w.trueSky.empty()) title += ", true sky";
-  if (!w.moon.empty()) title += ", Moon";
-  panel.yTitle = title + " (km/h)";
-  ScaleAround(panel, plot_style::kScaleSteps);
+  panel.yTitle = VelocityPanelTitle(!w.trueSky.empty(), !w.moon.empty());
+  ScalePanel(panel, plot_style::kScaleSteps);
   return panel;
 }
 
@@ -197,7 +199,7 @@ PlotDifferences Differences(const WindowFigures& w, bool scan, const PlotTimeAxi
     panel.curves = std::move(curves);
   }
   out.shades = hourly ? JoinShades(hourShades) : shares.Shades();
-  ScaleAround(panel, plot_style::kDifferenceScaleSteps);
+  ScalePanel(panel, plot_style::kDifferenceScaleSteps);
   return out;
 }
 

@@ -6,6 +6,7 @@
 // day's highest and lowest (an overview) as curves; a long one the range of each day (or of
 // whole days a pixel column) as bands.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "figures/window.h"
@@ -24,6 +25,13 @@ struct PlotTimeAxis {
   // U: the start (hours) of pass i of site s of w.
   double U(const WindowFigures& w, std::size_t s, std::size_t i) const;
 };
+
+// ScalePanel: the panel's scale (in about steps steps) around every value of its curves and
+// bands and its match band; a panel with none gets 0.
+void ScalePanel(PlotPanel& panel, double steps);
+
+// VelocityPanelTitle: the velocity panel's title for the figures it shows.
+std::string VelocityPanelTitle(bool trueSky, bool moon);
 
 // ChooseTimeAxis: the axis of w (at least one site with passes): ranges beyond
 // kRangesAfterDays days, buckets of whole days no more than `columns` (the frame's width).

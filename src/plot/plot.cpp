@@ -9,6 +9,7 @@
 #include "plot/apsides.h"
 #include "plot/axes.h"
 #include "plot/draw/plain_picture_io.h"
+#include "plot/long_window.h"
 #include "plot/panels.h"
 #include "sites/module_loader.h"
 #include "textio/number_text.h"
@@ -27,12 +28,27 @@ std::string Word(double v) {
 
 const Rgb& SiteColour(std::size_t s) { return plot_style::kSiteColours[s % plot_style::kSiteColourCount]; }
 
+// What the plot's words are made of.
+struct PlotFacts {
+  const std::vector<ObserverSite>& sites;
+  CivilDate first;
+  CivilDate last;
+  bool trueSky = false;
+  bool moon = false;
+  double matchKmh = 10;
+  bool scan = true;
+};
+
+// The plot area's width in pixels: the ranges of a long window are whole days no more than it.
+const double kPlotColumns = PlotFrame{}.right - PlotFrame{}.left;
+
 // The legend: each site's place and its curves' kinds, how a long window and an overview are
 // drawn, the matched spans, the difference panel's band and the apsis markers.
-std::vector<PlotLegendItem> Legend(const WindowFigures& w, bool scan, const PlotTimeAxis& axis, bool shaded,
+std::vector<PlotLegendItem> Legend(const PlotFacts& w, const PlotTimeAxis& axis, bool shaded,
                                    const std::vector<PlotMarker>& markers) {
-  const bool trueSky = !w.trueSky.empty();
-  const bool moon = !w.moon.empty();
+  const bool scan = w.scan;
+  const bool trueSky = w.trueSky;
+  const bool moon = w.moon;
   const bool alone = !trueSky && !moon;
   std::vector<PlotLegendItem> legend;
   for (std::size_t s = 0; s < w.sites.size(); ++s) {
@@ -79,6 +95,24 @@ std::string XTitle(const std::vector<PlotDateTick>& ticks) {
   return monthly ? "UTC, ticks at 00:00 UTC of the first of the month" : "UTC, ticks at 00:00 UTC";
 }
 
+// Frame: the picture's title, axis, time ticks, apsis markers and legend around its panels.
+void Frame(PlotPicture& picture, const PlotFacts& facts, const PlotTimeAxis& axis,
+           const std::vector<ClassicApsisAt>& classic) {
+  picture.title = std::string(facts.scan ? "Printout #2, hourly scan" : "Printout #1, daily overview") +
+                  ": Doppler velocity" + (facts.trueSky ? ", classic and true sky" : "") +
+                  (facts.moon ? ", Moon" : "") + ", " + ProgramDateText(facts.first) + " to " +
+                  ProgramDateText(facts.last);
+  picture.uStart = axis.uStart;
+  picture.uEnd = axis.uEnd;
+  const double pixelsPerDay = kPlotColumns * 24 / (axis.uEnd - axis.uStart);
+  picture.ticks =
+      ChooseUtcTicks(axis.originDay + static_cast<long long>(std::ceil(axis.uStart / 24)),
+                     axis.originDay + static_cast<long long>(std::floor(axis.uEnd / 24)), axis.originDay, pixelsPerDay);
+  picture.xTitle = XTitle(picture.ticks);
+  picture.markers = ApsisMarkers(classic, axis);
+  picture.legend = Legend(facts, axis, !picture.shades.empty() || facts.sites.size() > 1, picture.markers);
+}
+
 // DrawingEntry: the drawing module's entry point, loaded once and kept; null with the reason
 // in error when no module could be loaded. Installed in the library folder
 // (HELIOVEL_PLOT_MODULE_FROM_BIN, relative to the program's folder), or beside the program in
@@ -98,41 +132,55 @@ bool PlotAvailable() { return HELIOVEL_WITH_PLOT != 0; }
 PlotPicture MakePlotPicture(const Printout& p) {
   const WindowFigures& w = p.figures;
   const bool scan = p.kind == PrintoutKind::kScan;
-  const PlotFrame frame;
-  const double width = frame.right - frame.left;
-  const PlotTimeAxis axis = ChooseTimeAxis(w, width);
+  const PlotFacts facts{w.sites, w.dates.front(), w.dates.back(), !w.trueSky.empty(), !w.moon.empty(), w.matchKmh,
+                        scan};
+  const PlotTimeAxis axis = ChooseTimeAxis(w, kPlotColumns);
   PlotPicture picture;
-  picture.title = std::string(scan ? "Printout #2, hourly scan" : "Printout #1, daily overview") +
-                  ": Doppler velocity" + (w.trueSky.empty() ? "" : ", classic and true sky") +
-                  (w.moon.empty() ? "" : ", Moon") + ", " + ProgramDateText(w.dates.front()) + " to " +
-                  ProgramDateText(w.dates.back());
-  picture.uStart = axis.uStart;
-  picture.uEnd = axis.uEnd;
   picture.panels.push_back(VelocityPanel(w, scan, axis));
   if (w.passes.size() > 1) {
     PlotDifferences differences = Differences(w, scan, axis);
     picture.panels.push_back(std::move(differences.panel));
     picture.shades = std::move(differences.shades);
   }
-  const double pixelsPerDay = width * 24 / (axis.uEnd - axis.uStart);
-  picture.ticks =
-      ChooseUtcTicks(axis.originDay + static_cast<long long>(std::ceil(axis.uStart / 24)),
-                     axis.originDay + static_cast<long long>(std::floor(axis.uEnd / 24)), axis.originDay, pixelsPerDay);
-  picture.xTitle = XTitle(picture.ticks);
-  picture.markers = ApsisMarkers(w, axis);
-  picture.legend = Legend(w, scan, axis, !picture.shades.empty() || w.passes.size() > 1, picture.markers);
+  Frame(picture, facts, axis, ClassicApsides(w, axis));
   return picture;
 }
 
-std::string WritePlot(const Printout& p, const std::string& path) {
+PlotPicture MakeLongPlotPicture(const Printout& p, const WindowSource& source) {
+  const PlotFacts facts{source.sites(),
+                        source.first(),
+                        source.last(),
+                        source.HasTrueSky(),
+                        source.HasMoon(),
+                        source.matchKmh(),
+                        p.kind == PrintoutKind::kScan};
+  const PlotTimeAxis axis = LongTimeAxis(source.sites(), source.first(), source.last(), kPlotColumns);
+  LongWindowPanels panels = PlotLongWindow(source, axis);
+  PlotPicture picture;
+  picture.panels.push_back(std::move(panels.velocities));
+  if (source.sites().size() > 1) {
+    picture.panels.push_back(std::move(panels.differences.panel));
+    picture.shades = std::move(panels.differences.shades);
+  }
+  Frame(picture, facts, axis, panels.apsides);
+  return picture;
+}
+
+bool PlotHoldsWindow(std::size_t days) { return static_cast<double>(days) <= plot_style::kRangesAfterDays; }
+
+std::string WritePlot(const PlotPicture& picture, const std::string& path) {
   if (!PlotAvailable()) return "this heliovel was built without cairo, which draws the plot";
   std::string error;
   const HeliovelPlotEntry draw = DrawingEntry(error);
   if (draw == nullptr) return error;
-  const PlotPicture picture = MakePlotPicture(p);
   const PlainPicture plain(picture);
   char reason[1024] = "";
   return draw(plain.get(), path.c_str(), reason, sizeof reason) == 0 ? "" : reason;
+}
+
+std::string WritePlot(const Printout& p, const std::string& path) {
+  if (!PlotAvailable()) return WritePlot(PlotPicture{}, path);
+  return WritePlot(MakePlotPicture(p), path);
 }
 
 }  // namespace heliovel

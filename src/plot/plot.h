@@ -4,6 +4,7 @@
 // a plot is drawn, so that runs without a plot never load cairo and its libraries.
 #include <string>
 
+#include "figures/window_source.h"
 #include "forms/printout.h"
 #include "plot/draw/picture.h"
 
@@ -15,8 +16,19 @@ bool PlotAvailable();
 // MakePlotPicture: what the plot of p shows (curves, legend, scale, ticks, markers).
 PlotPicture MakePlotPicture(const Printout& p);
 
-// WritePlot: draws the printout into the SVG file at path (created or truncated); returns
-// an empty text, or the reason the plot could not be drawn or the file not written.
+// PlotHoldsWindow: a plot of a window of days days is made from its figures held in memory
+// (MakePlotPicture); a longer one, drawn as ranges, from one pass over the window
+// (MakeLongPlotPicture), so that it holds its picture, not the window's passes.
+bool PlotHoldsWindow(std::size_t days);
+
+// MakeLongPlotPicture: the plot of printout p's kind over the window of source (paired by
+// zone clock; p.figures unused).
+PlotPicture MakeLongPlotPicture(const Printout& p, const WindowSource& source);
+
+// WritePlot: draws the picture, or the printout's, into the SVG file at path (created or
+// truncated); returns an empty text, or the reason the plot could not be drawn or the file
+// not written.
+std::string WritePlot(const PlotPicture& picture, const std::string& path);
 std::string WritePlot(const Printout& p, const std::string& path);
 
 }  // namespace heliovel

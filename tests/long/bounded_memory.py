@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Printouts of many sites stay bounded by the work in flight: a 1,000-site scan over ten years as
-CSV peaks under 256 MB resident, and the text form of 1,000 sites, one band a site, matches the
-CSV row for row.
+"""Printouts stay bounded by the work in flight, not by their window: a 1,000-site scan over ten
+years as CSV peaks under 256 MB resident, the text form of 1,000 sites writes one band a site,
+and a plot of the years 1 to 9999 is drawn within 1 GB of address space.
 
-    many_sites.py HELIOVEL PEAK_RSS
+    bounded_memory.py HELIOVEL PEAK_RSS
 """
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -44,6 +45,21 @@ class ManySites(unittest.TestCase):
         for s in (1, 500, 1000):
             self.assertEqual(text.count("- SITE %d -" % s), 1, "site %d" % s)
         self.assertEqual(text.count("\nJAN 3 1995 23:00 "), 1000)
+
+
+    def test_a_plot_of_the_years_1_to_9999_fits_in_1_gb_of_address_space(self):
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (1000000 * 1024, 1000000 * 1024))
+
+        with tempfile.TemporaryDirectory() as work:
+            svg = os.path.join(work, "years.svg")
+            command = [PROGRAM, "overview", "--site", "46,124", "--from", "0001-01-01", "--to", "9999-12-31",
+                       "--format", "csv", "--plot", svg]
+            with open(os.devnull, "wb") as sink:
+                run = subprocess.run(command, stdout=sink, stderr=subprocess.PIPE, preexec_fn=limit, timeout=900)
+            self.assertEqual(run.returncode, 0, run.stderr.decode(errors="replace"))
+            with open(svg, "rb") as f:
+                self.assertIn(b"</svg>", f.read())
 
 
 if __name__ == "__main__":

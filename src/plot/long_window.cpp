@@ -1,10 +1,9 @@
 #include "plot/long_window.h"
 
-#include <deque>
-
 #include "figures/utc_rows.h"
 #include "figures/window.h"
 #include "plot/series.h"
+#include "plot/time_scale.h"
 
 namespace heliovel {
 namespace {
@@ -20,70 +19,49 @@ struct PlotPass {
   int k = 1;
 };
 
-// The pairing of the other sites' passes with site 1's at the same UTC instant, as
-// SameInstantWalk makes it over a whole window: a site's passes wait in its queue until site
-// 1 has passed their instant; of two at one instant the first is taken.
+// The differences from site 1 and the matched share of each range, the passes paired by
+// instant as they come.
 class DifferenceReducer {
  public:
   DifferenceReducer(std::size_t sites, double matchKmh, const PlotTimeAxis& axis)
-      : queues_(sites), matchKmh_(matchKmh), axis_(axis), shares_(axis.uStart, axis.uEnd, axis.bucketHours) {
+      : pairs_(sites), matchKmh_(matchKmh), axis_(axis), shares_(axis.uStart, axis.uEnd, axis.bucketHours) {
     for (std::size_t s = 1; s < sites; ++s) reducers_.emplace_back(axis.uStart, axis.uEnd, axis.bucketHours);
-    values_.resize(sites);
   }
 
-  void Add(std::size_t s, long long utcSeconds, double doppler) { queues_[s].push_back({utcSeconds, doppler}); }
+  void Add(std::size_t s, long long utcSeconds, double doppler) { pairs_.Add(s, utcSeconds, doppler); }
 
-  // Pair: every pass of site 1 whose instant every other site has reached (all of them once
-  // the window has ended).
-  void Pair(bool ended) {
-    while (!queues_[0].empty()) {
-      const Timed first = queues_[0].front();
-      for (std::size_t s = 1; s < queues_.size(); ++s) {
-        std::deque<Timed>& q = queues_[s];
-        while (!q.empty() && q.front().utcSeconds < first.utcSeconds) q.pop_front();
-        if (q.empty() && !ended) return;
-      }
-      queues_[0].pop_front();
-      const double u = static_cast<double>(first.utcSeconds - axis_.originDay * 86400) / 3600;
+  // Take: every pass of site 1 that can be paired (every one left once the window has ended).
+  void Take(bool ended) {
+    pairs_.Take(ended, [&](long long utcSeconds, const std::vector<double>& values, const std::vector<bool>& paired) {
+      const double u = static_cast<double>(utcSeconds - axis_.originDay * 86400) / 3600;
       bool all = true;
-      values_[0] = first.doppler;
-      for (std::size_t s = 1; s < queues_.size(); ++s) {
-        const std::deque<Timed>& q = queues_[s];
-        if (q.empty() || q.front().utcSeconds != first.utcSeconds) {
-          all = false;
-          continue;
-        }
-        values_[s] = q.front().doppler;
-        reducers_[s - 1].Add(u + 0.5, values_[s] - first.doppler);
+      for (std::size_t s = 1; s < paired.size(); ++s) {
+        all = all && paired[s];
+        if (paired[s]) reducers_[s - 1].Add(u + 0.5, values[s] - values[0]);
       }
-      shares_.Add(u + 0.5, all && HoursMatch(values_, matchKmh_));
-    }
+      shares_.Add(u + 0.5, all && HoursMatch(values, matchKmh_));
+    });
   }
 
   PlotDifferences Finish() {
-    Pair(true);
+    Take(true);
     PlotDifferences out;
     out.panel.weight = plot_style::kDifferencePanelWeight;
     out.panel.matchKmh = matchKmh_;
     out.panel.yTitle = "minus site 1 (km/h)";
-    for (std::size_t s = 1; s < queues_.size(); ++s)
-      out.panel.bands.push_back({s, PlotLine::kSolid, true, reducers_[s - 1].Ranges()});
+    for (std::size_t s = 0; s < reducers_.size(); ++s)
+      out.panel.bands.push_back({s + 1, PlotLine::kSolid, true, reducers_[s].Ranges()});
     out.shades = shares_.Shades();
     ScalePanel(out.panel, plot_style::kDifferenceScaleSteps);
     return out;
   }
 
  private:
-  struct Timed {
-    long long utcSeconds;
-    double doppler;
-  };
-  std::vector<std::deque<Timed>> queues_;  // [site] passes not yet passed by site 1
+  SameInstantPairs pairs_;
   double matchKmh_;
   const PlotTimeAxis& axis_;
   std::vector<RangeReducer> reducers_;  // [site - 1]
   ShareReducer shares_;
-  std::vector<double> values_;
 };
 
 }  // namespace
@@ -161,7 +139,7 @@ LongWindowPanels PlotLongWindow(const WindowSource& source, const PlotTimeAxis& 
             before = p.geocentric;
           }
         }
-        if (sites > 1) differences.Pair(false);
+        if (sites > 1) differences.Take(false);
         return true;
       });
 

@@ -167,31 +167,26 @@ PlotDifferences Differences(const WindowFigures& w, bool scan, const PlotTimeAxi
   const bool hourly = scan && !axis.ranges;
   std::vector<PlotShade> hourShades;
   ShareReducer shares(axis.uStart, axis.uEnd, axis.ranges ? axis.bucketHours : 24);
-  std::vector<double> values(sites);
-  SameInstantWalk walk(w);
-  while (walk.Next()) {
-    const std::size_t first = walk.Pass(0);
-    const double u = static_cast<double>(walk.UtcSeconds() - axis.originDay * 86400) / 3600;
-    bool all = true;
-    for (std::size_t s = 0; s < sites; ++s) {
-      const std::size_t i = walk.Pass(s);
-      if (i == kNoPass) {
-        all = false;
-        continue;
-      }
-      values[s] = w.passes[s][i].dopplerVelocityKmh;
-      if (s == 0) continue;
-      const double difference = values[s] - w.passes[0][first].dopplerVelocityKmh;
+  SameInstantPairs pairs(sites);
+  for (std::size_t s = 0; s < sites; ++s) {
+    for (std::size_t i = 0; i < w.passes[s].size(); ++i)
+      pairs.Add(s, PassUtcSeconds(w, s, i), w.passes[s][i].dopplerVelocityKmh);
+  }
+  pairs.Take(true, [&](long long utcSeconds, const std::vector<double>& values, const std::vector<bool>& paired) {
+    const double u = static_cast<double>(utcSeconds - axis.originDay * 86400) / 3600;
+    for (std::size_t s = 1; s < sites; ++s) {
+      if (!paired[s]) continue;
       if (axis.ranges) {
-        reducers[s - 1].Add(u + 0.5, difference);
+        reducers[s - 1].Add(u + 0.5, values[s] - values[0]);
       } else {
-        curves[s - 1].points.push_back({u + 0.5, difference});
+        curves[s - 1].points.push_back({u + 0.5, values[s] - values[0]});
       }
     }
-    const bool matched = all && HoursMatch(values, w.matchKmh);
+    const bool matched =
+        std::all_of(paired.begin(), paired.end(), [](bool p) { return p; }) && HoursMatch(values, w.matchKmh);
     if (hourly && matched) hourShades.push_back({u, u + 1, 1});
     if (!hourly) shares.Add(u + 0.5, matched);
-  }
+  });
   if (axis.ranges) {
     for (std::size_t s = 1; s < sites; ++s)
       panel.bands.push_back({s, PlotLine::kSolid, true, reducers[s - 1].Ranges()});

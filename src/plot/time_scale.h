@@ -3,6 +3,7 @@
 // other sites at the same UTC instant as each of site 1's. Integer arithmetic on the dates and
 // hours, so that the plot needs no true-sky library.
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "figures/window.h"
@@ -18,31 +19,50 @@ long long PassUtcSeconds(const CivilDate& date, int k, double zoneMeridianDeg);
 // PassUtcSeconds: the same for pass index i (24 * day index + k - 1) of site s of w.
 long long PassUtcSeconds(const WindowFigures& w, std::size_t s, std::size_t i);
 
-inline constexpr std::size_t kNoPass = static_cast<std::size_t>(-1);
-
-// SameInstantWalk: site 1's passes in order, and for each the pass of every site that begins
-// at the same UTC instant. A site's passes begin at non-decreasing instants (a zone clock's
-// daylight-saving shift repeats or skips an hour), so each site is followed by one index that
-// only moves on: memory does not grow with the window. Of two passes of a site at one
-// instant the first is taken. Usage: while (walk.Next()) { walk.Pass(s) ... }.
-class SameInstantWalk {
+// SameInstantPairs: every site's passes, given in order, paired with site 1's at the same UTC
+// instant. A site's passes begin at non-decreasing instants (a zone clock's daylight-saving
+// shift repeats or skips an hour), so each of the other sites' passes waits only until site 1
+// has passed its instant: memory holds the passes between the sites' latest instants, not the
+// window. Of two passes of a site at one instant the first is taken.
+class SameInstantPairs {
  public:
-  explicit SameInstantWalk(const WindowFigures& w);
+  explicit SameInstantPairs(std::size_t sites) : queues_(sites), values_(sites), paired_(sites) {}
 
-  // Next: moves to site 1's next pass; false after its last.
-  bool Next();
-  // UtcSeconds: the instant of site 1's current pass (seconds from 1970).
-  long long UtcSeconds() const { return instant_; }
-  // Pass: the index of site s's pass at that instant, kNoPass where it has none (site 0:
-  // site 1's current pass).
-  std::size_t Pass(std::size_t s) const { return paired_[s]; }
+  // Add: site s's next pass, beginning at utcSeconds, and its value.
+  void Add(std::size_t s, long long utcSeconds, double value) { queues_[s].push_back({utcSeconds, value}); }
+
+  // Pair: pair(utcSeconds, values, paired) for every pass of site 1, in order, whose instant
+  // every other site has reached (with ended, every one left): values[s] is site s's value at
+  // that instant where paired[s] (site 1's own first).
+  template <class Pair>
+  void Take(bool ended, Pair pair) {
+    while (!queues_[0].empty()) {
+      const Timed first = queues_[0].front();
+      for (std::size_t s = 1; s < queues_.size(); ++s) {
+        std::deque<Timed>& q = queues_[s];
+        while (!q.empty() && q.front().utcSeconds < first.utcSeconds) q.pop_front();
+        if (q.empty() && !ended) return;
+      }
+      queues_[0].pop_front();
+      values_[0] = first.value;
+      paired_[0] = true;
+      for (std::size_t s = 1; s < queues_.size(); ++s) {
+        const std::deque<Timed>& q = queues_[s];
+        paired_[s] = !q.empty() && q.front().utcSeconds == first.utcSeconds;
+        if (paired_[s]) values_[s] = q.front().value;
+      }
+      pair(first.utcSeconds, values_, paired_);
+    }
+  }
 
  private:
-  const WindowFigures& w_;
-  std::size_t next_ = 0;
-  long long instant_ = 0;
-  std::vector<std::size_t> cursor_;  // [site] the first pass not before the last instant
-  std::vector<std::size_t> paired_;  // [site]
+  struct Timed {
+    long long utcSeconds;
+    double value;
+  };
+  std::vector<std::deque<Timed>> queues_;  // [site] passes not yet taken
+  std::vector<double> values_;
+  std::vector<bool> paired_;
 };
 
 }  // namespace heliovel

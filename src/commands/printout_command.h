@@ -14,7 +14,4 @@ bool IsPrintoutCommand(const std::string& word);
 // returns the exit status (0 done, 1 an output failed, 2 a wrong option or value).
 int RunPrintoutCommand(const std::vector<std::string>& args);
 
-// PrintoutUsage: the text of `heliovel scan --help`, `overview --help` or `now --help`.
-std::string PrintoutUsage(const std::string& command);
-
 }  // namespace heliovel

@@ -1,10 +1,10 @@
 #include "commands/request.h"
 
 #include <charconv>
-#include <iterator>
 #include <set>
 #include <string_view>
 
+#include "commands/printout_options.h"
 #include "textio/command_words.h"
 #include "textio/printer_target.h"
 
@@ -31,48 +31,16 @@ CivilDate ReadDate(const std::string& option, const std::string& text) {
   return *d;
 }
 
-// The options and the commands that take them.
-enum : unsigned { kScan = 1, kOverview = 2, kNow = 4, kWindow = kScan | kOverview, kEvery = kScan | kOverview | kNow };
-struct CommandOption {
-  OptionWord word;
-  unsigned commands;
-};
-const CommandOption kOptions[] = {
-    {{"-h,--help", false, false}, kEvery},  {{"--site", true, true}, kEvery},
-    {{"--around", true, false}, kScan},     {{"--year", true, false}, kScan},
-    {{"--before", true, false}, kScan},     {{"--after", true, false}, kScan},
-    {{"--apsis", true, false}, kScan},      {{"--from", true, false}, kWindow},
-    {{"--to", true, false}, kWindow},       {{"--format", true, false}, kEvery},
-    {{"--clock", true, false}, kWindow},    {{"--match", true, false}, kWindow},
-    {{"--match-on", true, false}, kWindow}, {{"--plot", true, false}, kWindow},
-    {{"--printer", true, false}, kWindow},  {{"--printer-timeout", true, false}, kWindow},
-    {{"--true-sky", false, false}, kEvery}, {{"--moon", false, false}, kEvery},
-    {{"--freq", true, false}, kEvery},      {{"--watch", false, false}, kNow},
-};
-const char* const kCommandNames[] = {"scan", "overview", "now"};
-
-unsigned CommandBit(PrintoutKind kind) {
-  return kind == PrintoutKind::kScan ? kScan : kind == PrintoutKind::kOverview ? kOverview : kNow;
-}
-
-std::vector<OptionWord> OptionsOf(unsigned command) {
-  std::vector<OptionWord> words;
-  for (const CommandOption& o : kOptions) {
-    if ((o.commands & command) != 0) words.push_back(o.word);
-  }
-  return words;
-}
-
 // WordRefusal: the one line for a word the command does not take; an option of another
 // printout says which.
-std::string WordRefusal(const CommandWords& words, const std::vector<OptionWord>& options) {
+std::string WordRefusal(const CommandWords& words, const std::vector<OptionSpec>& options) {
   if (words.fault == WordFault::kUnknownOption) {
-    for (const CommandOption& o : kOptions) {
-      if (LongNames({o.word}).front() != words.word) continue;
+    for (const OptionSpec& o : PrintoutOptions()) {
+      if (o.name != words.word) continue;
       std::string owners;
-      for (unsigned i = 0; i < 3; ++i) {
-        if ((o.commands & (1u << i)) == 0) continue;
-        owners += (owners.empty() ? "'heliovel " : " and 'heliovel ") + std::string(kCommandNames[i]) + "'";
+      for (const std::string& command : PrintoutCommands()) {
+        if ((o.commands & PrintoutCommandBit(command)) == 0) continue;
+        owners += (owners.empty() ? "'heliovel " : " and 'heliovel ") + command + "'";
       }
       return "option '" + words.word + "' belongs to " + owners;
     }
@@ -80,8 +48,10 @@ std::string WordRefusal(const CommandWords& words, const std::vector<OptionWord>
   return FaultText(words, options);
 }
 
-// ReadChoice: which of names text is, or the refusal "bad value 'x' for OPTION: a or b is needed".
-std::size_t ReadChoice(const std::string& option, const std::string& text, const std::vector<const char*>& names) {
+// ReadChoice: which of option's fixed values text is, or the refusal "bad value 'x' for
+// OPTION: a or b is needed".
+std::size_t ReadChoice(const std::string& option, const std::string& text) {
+  const std::vector<const char*> names = ChoicesOf(option);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (text == names[i]) return i;
   }
@@ -109,11 +79,6 @@ SiteSpec ParseSite(const std::string& text) {
   }
 }
 
-const std::vector<std::string>& PrintoutCommands() {
-  static const std::vector<std::string> names(std::begin(kCommandNames), std::end(kCommandNames));
-  return names;
-}
-
 namespace {
 
 // ReadOption: one use of an option into r.
@@ -131,14 +96,14 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     if (v != "text" && v != "csv") Refuse("bad format '" + v + "' for --format: text or csv is needed");
     r.format = v == "csv" ? OutputFormat::kCsv : OutputFormat::kText;
   } else if (name == "--clock") {
-    r.clock = ReadChoice(name, v, {"utc", "zone"}) == 0 ? RowClock::kUtc : RowClock::kZone;
+    r.clock = ReadChoice(name, v) == 0 ? RowClock::kUtc : RowClock::kZone;
   } else if (name == "--match") {
     const std::optional<double> n = ReadDecimal(v);
     if (!n || *n < 0) Refuse("bad value '" + v + "' for --match: a number of km/h, 0 or more, is needed");
     r.matchKmh = *n;
   } else if (name == "--match-on") {
     const MatchKind kinds[] = {MatchKind::kDoppler, MatchKind::kTrueSky, MatchKind::kMoon};
-    r.matchOn = kinds[ReadChoice(name, v, {"doppler", "true-sky", "moon"})];
+    r.matchOn = kinds[ReadChoice(name, v)];
   } else if (name == "--plot") {
     if (v.size() < 5 || v.compare(v.size() - 4, 4, ".svg") != 0) {
       Refuse("bad file '" + v + "' for --plot: the plot is SVG, a name ending in .svg is needed");
@@ -168,9 +133,9 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   } else if (name == "--watch") {
     r.watch = true;
   } else if (name == "--around") {
-    r.around = ReadChoice(name, v, {"perihelion", "aphelion"}) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
+    r.around = ReadChoice(name, v) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
   } else if (name == "--apsis") {
-    r.apsis = ReadChoice(name, v, {"real", "classic"}) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
+    r.apsis = ReadChoice(name, v) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
     if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
   } else if (name == "--year") {
     const std::optional<long long> n = ReadWholeNumber(v);
@@ -219,7 +184,7 @@ PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
                                  : PrintoutKind::kScan;
   // The real apsis where the true sky is built; without it, the classic one, as the help says.
   r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
-  const std::vector<OptionWord> options = OptionsOf(CommandBit(r.kind));
+  const std::vector<OptionSpec> options = OptionsOf(PrintoutOptions(), PrintoutCommandBit(command));
   const CommandWords words = ReadCommandWords(options, std::vector<std::string>(args.begin() + 1, args.end()));
   // Each value is checked as it comes, so that the first wrong thing on the line is named.
   std::set<std::string> seen;

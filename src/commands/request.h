@@ -50,9 +50,6 @@ struct RequestError {
   std::string message;
 };
 
-// PrintoutCommands: the words that name a printout ("scan", "overview", "now").
-const std::vector<std::string>& PrintoutCommands();
-
 // ParsePrintoutRequest: args[0] is one of PrintoutCommands, the rest its options. Throws
 // RequestError for an unknown option, a missing or wrong value, or a wrong combination, and
 // for --true-sky, --moon or --apsis real in a program built without ERFA.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/printout_command.h"
+#include "commands/printout_options.h"
 #include "commands/request.h"
 #include "driver/flow.h"
 #include "driver/options.h"

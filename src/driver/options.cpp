@@ -9,11 +9,28 @@
 namespace heliovel {
 namespace {
 
-const std::vector<OptionWord> kOptions = {
-    {"-h,--help", false, false},
-    {"--version", false, false},
-    {"--printer", true, false},
-    {"--printer-timeout", true, false},
+// The interactive program's options, in the order its --help lists them; the program is
+// the one command, bit 1.
+const std::vector<OptionSpec> kOptions = {
+    {.name = "--printer",
+     .value = "TARGET",
+     .commands = 1,
+     .hint = ValueHint::kFile,
+     .help = {{1,
+               "where the hardcopy goes: a device or file path (created or\n"
+               "                    truncated), or |COMMAND, a print spooler run without a shell\n"
+               "                    that reads the pages on its standard input; its words are\n"
+               "                    split as a shell splits them (quotes, backslashes), with\n"
+               "                    nothing expanded. Default: |lp\n"}}},
+    {.name = "--printer-timeout",
+     .value = "SECONDS",
+     .commands = 1,
+     .help = {{1,
+               "\n"
+               "                    how long the printer may take no byte before the run ends\n"
+               "                    with \"Device timeout\" (above 0, at most 86400). Default: 30\n"}}},
+    {.name = "--help", .shortName = "-h", .commands = 1, .help = {{1, "show this text and exit\n"}}},
+    {.name = "--version", .commands = 1, .help = {{1, "show the version and exit\n"}}},
 };
 
 }  // namespace
@@ -85,6 +102,8 @@ bool ChoosePrinterTimeout(const CommandLine& line, double& seconds, std::string&
   return false;
 }
 
+const std::vector<OptionSpec>& ProgramOptions() { return kOptions; }
+
 std::string UsageText() {
   return "Usage: heliovel [--printer TARGET] [--printer-timeout SECONDS]\n"
          "       heliovel scan|overview|now --site LAT,LON[,ELEV] ... (see their --help)\n"
@@ -98,17 +117,8 @@ std::string UsageText() {
          "for one or several sites over a window of dates, as text, CSV or a plot; 'now'\n"
          "prints them for the hour that is running.\n"
          "\n"
-         "Options:\n"
-         "  --printer TARGET  where the hardcopy goes: a device or file path (created or\n"
-         "                    truncated), or |COMMAND, a print spooler run without a shell\n"
-         "                    that reads the pages on its standard input; its words are\n"
-         "                    split as a shell splits them (quotes, backslashes), with\n"
-         "                    nothing expanded. Default: |lp\n"
-         "  --printer-timeout SECONDS\n"
-         "                    how long the printer may take no byte before the run ends\n"
-         "                    with \"Device timeout\" (above 0, at most 86400). Default: 30\n"
-         "  --help            show this text and exit\n"
-         "  --version         show the version and exit\n"
+         "Options:\n" +
+         OptionLines(kOptions, 1) +
          "\n"
          "Environment:\n"
          "  HELIOVEL_PRINTER   the printer target when --printer is not given\n"

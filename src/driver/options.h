@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "textio/option_table.h"
+
 namespace heliovel {
 
 struct CommandLine {
@@ -26,6 +28,9 @@ std::string ChoosePrinterTarget(const CommandLine& line);
 // HELIOVEL_PRINTER_TIMEOUT, else 30. Gives false, with the reason in error, for a value that
 // is not a timeout.
 bool ChoosePrinterTimeout(const CommandLine& line, double& seconds, std::string& error);
+
+// ProgramOptions: the interactive program's options, its one table (the command bit 1).
+const std::vector<OptionSpec>& ProgramOptions();
 
 // The text of --help.
 std::string UsageText();

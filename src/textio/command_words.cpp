@@ -1,6 +1,5 @@
 #include "textio/command_words.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -35,78 +34,80 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CommandWords ReadCommandWords(const std::vector<OptionWord>& options, const std::vector<std::string>& args) {
-  CLI::App app;
-  app.set_help_flag();  // help is an option like any other, answered by the caller
-  app.allow_extras();   // words not known are reported, in order, rather than thrown at the end
-  CommandWords words;
-  std::map<std::string, int> uses;
-  auto stop = [&words](WordFault fault, std::string word) {
-    if (words.fault != WordFault::kNone) return;
-    words.fault = fault;
-    words.word = std::move(word);
-  };
-  // A word not known comes before the option being reported now, or at the end.
-  auto checkExtras = [&] {
-    if (words.fault != WordFault::kNone) return;
-    const std::vector<std::string> extras = app.remaining();  // "--" included
-    if (extras.empty()) return;
-    const std::string& word = extras.front();
-    if (word.size() > 1 && word[0] == '-') {
-      stop(WordFault::kUnknownOption, NameOf(word));
-    } else {
-      stop(WordFault::kUnexpectedArgument, word);
-    }
-  };
-  std::vector<std::string> valueNames;
-  for (const OptionWord& o : options) {
-    CLI::Option* option = o.takesValue ? app.add_option(o.names) : app.add_flag(o.names);
-    const std::string name = option->get_name();
-    if (o.takesValue) valueNames.push_back(name);
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->trigger_on_parse();
-    if (o.takesValue) option->expected(1);
-    option->each([&, name, o](const std::string& value) {
-      checkExtras();
-      if (words.fault != WordFault::kNone) return;
-      if (!o.takesValue && value != "true") {
-        stop(WordFault::kFlagWithValue, name);
-      } else if (!o.repeatable && ++uses[name] > 1) {
-        stop(WordFault::kGivenTwice, name);
-      } else {
-        words.given.push_back({name, o.takesValue ? value : std::string()});
-      }
-    });
+namespace {
+
+// Find: the option of options named name (long, or short as "-h"), or nullptr.
+const OptionSpec* Find(const std::vector<OptionSpec>& options, std::string_view name) {
+  for (const OptionSpec& o : options) {
+    if (name == o.name || (o.shortName != nullptr && name == o.shortName)) return &o;
   }
-  // CLI11 reads "--opt=" as "--opt" and takes the next word as its value; here the value is
-  // the empty text after '=', as written. CLI11 takes the words last first.
-  std::vector<std::string> reversed;
-  for (auto a = args.rbegin(); a != args.rend(); ++a) {
-    if (a->size() > 3 && a->back() == '=' && std::count(valueNames.begin(), valueNames.end(), NameOf(*a)) != 0) {
-      reversed.push_back("");
-      reversed.push_back(NameOf(*a));
-    } else {
-      reversed.push_back(*a);
-    }
-  }
-  try {
-    app.parse(reversed);
-  } catch (const CLI::ArgumentMismatch&) {
-    // The value can only run short at the end of the line.
-    checkExtras();
-    stop(WordFault::kMissingValue, NameOf(args.back()));
-  }
-  checkExtras();
-  return words;
+  return nullptr;
 }
 
-std::vector<std::string> LongNames(const std::vector<OptionWord>& options) {
-  std::vector<std::string> names;
-  for (const OptionWord& o : options) {
-    const std::string all = o.names;
-    const std::size_t comma = all.rfind(',');
-    names.push_back(comma == std::string::npos ? all : all.substr(comma + 1));
+// WordReader: the words of one command line, read in order until the first fault.
+class WordReader {
+ public:
+  WordReader(const std::vector<OptionSpec>& options, const std::vector<std::string>& args)
+      : options_(options), args_(args) {}
+
+  CommandWords Read() {
+    while (next_ < args_.size() && words_.fault == WordFault::kNone) Word(args_[next_++]);
+    return std::move(words_);
   }
-  return names;
+
+ private:
+  void Stop(WordFault fault, std::string word) {
+    words_.fault = fault;
+    words_.word = std::move(word);
+  }
+
+  // Word: one word of the line: a long option, short options, or an argument.
+  void Word(const std::string& word) {
+    if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
+      const std::size_t equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      const OptionSpec* o = Find(options_, name);
+      if (o == nullptr) return Stop(WordFault::kUnknownOption, name);
+      if (equals == std::string::npos) return Give(*o, std::nullopt);
+      return Give(*o, word.substr(equals + 1));
+    }
+    if (word.size() > 1 && word[0] == '-') return Short(word);
+    Stop(WordFault::kUnexpectedArgument, word);
+  }
+
+  // Short: "-h", or short flags written together ("-hx" is -h, then -x); "=value" after a
+  // short flag is taken as given.
+  void Short(const std::string& word) {
+    const OptionSpec* o = Find(options_, word.substr(0, 2));
+    if (o == nullptr) return Stop(WordFault::kUnknownOption, NameOf(word));
+    const std::string rest = word.substr(2);
+    if (TakesValue(*o)) return Give(*o, rest.empty() ? std::nullopt : std::optional<std::string>(rest));
+    Give(*o, std::nullopt);
+    if (!rest.empty() && rest[0] != '=' && words_.fault == WordFault::kNone) Short("-" + rest);
+  }
+
+  // Give: one use of o, with the value written after '=' if any.
+  void Give(const OptionSpec& o, std::optional<std::string> value) {
+    if (TakesValue(o) && !value) {
+      if (next_ == args_.size()) return Stop(WordFault::kMissingValue, o.name);
+      value = args_[next_++];
+    }
+    if (!TakesValue(o) && value && *value != "true") return Stop(WordFault::kFlagWithValue, o.name);
+    if (!o.repeatable && ++uses_[o.name] > 1) return Stop(WordFault::kGivenTwice, o.name);
+    words_.given.push_back({o.name, TakesValue(o) ? *value : std::string()});
+  }
+
+  const std::vector<OptionSpec>& options_;
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+  std::map<std::string, int> uses_;
+  CommandWords words_;
+};
+
+}  // namespace
+
+CommandWords ReadCommandWords(const std::vector<OptionSpec>& options, const std::vector<std::string>& args) {
+  return WordReader(options, args).Read();
 }
 
 std::optional<std::string> NearestWord(std::string_view word, const std::vector<std::string>& candidates) {
@@ -123,7 +124,7 @@ std::optional<std::string> NearestWord(std::string_view word, const std::vector<
   return best;
 }
 
-std::string FaultText(const CommandWords& words, const std::vector<OptionWord>& options,
+std::string FaultText(const CommandWords& words, const std::vector<OptionSpec>& options,
                       const std::vector<std::string>& arguments) {
   const std::string quoted = "'" + words.word + "'";
   std::optional<std::string> nearest;

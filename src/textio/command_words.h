@@ -1,23 +1,18 @@
 #pragma once
-// The words of a command line, read with CLI11 in this program's conventions: `--opt value`
-// and `--opt=value` alike, a value taken even when it begins with '-', an option that takes
-// a value refused when repeated (unless it may be), a flag refused when given a value. The
-// reader reports words in command-line order up to the first fault, so that a caller which
-// checks each value as it comes refuses the first wrong thing on the line.
+// The words of a command line, read against a table of options in this program's
+// conventions: `--opt value` and `--opt=value` alike, the next word taken as the value even
+// when it begins with '-', an option that takes a value refused when repeated (unless it may
+// be), a flag refused when given a value. The reader reports words in command-line order up
+// to the first fault, so that a caller which checks each value as it comes refuses the first
+// wrong thing on the line.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace heliovel {
+#include "textio/option_table.h"
 
-// OptionWord: one option a command knows. names: CLI11's form, "-h,--help" or "--site";
-// takesValue: false for a flag; repeatable: may be given more than once.
-struct OptionWord {
-  const char* names;
-  bool takesValue;
-  bool repeatable;
-};
+namespace heliovel {
 
 // GivenOption: one use of an option: its long name ("--site") and the value given (a flag's
 // value is empty).
@@ -38,21 +33,18 @@ struct CommandWords {
 
 // ReadCommandWords: reads args (a command's words, without the program and command name)
 // against options.
-CommandWords ReadCommandWords(const std::vector<OptionWord>& options, const std::vector<std::string>& args);
+CommandWords ReadCommandWords(const std::vector<OptionSpec>& options, const std::vector<std::string>& args);
 
 // FaultText: the one-line reason for words.fault (not kNone), with a suggestion for a
 // misspelled option (from options) or argument (from arguments, e.g. command names):
 // "unknown option '--sitee'; did you mean '--site'?".
-std::string FaultText(const CommandWords& words, const std::vector<OptionWord>& options,
+std::string FaultText(const CommandWords& words, const std::vector<OptionSpec>& options,
                       const std::vector<std::string>& arguments = {});
 
 // NearestWord: the candidate closest to word, when at most 2 edits (insert, delete, replace
 // a character) away and fewer edits than the candidate has characters; leading dashes are
 // not counted. Ties go to the first candidate.
 std::optional<std::string> NearestWord(std::string_view word, const std::vector<std::string>& candidates);
-
-// LongNames: the long name of each option ("--help" of "-h,--help").
-std::vector<std::string> LongNames(const std::vector<OptionWord>& options);
 
 // ReadDecimal: a decimal number as a script writes it (an optional sign, digits, a point, an
 // exponent), read without the locale; nothing for anything else, infinities and NaN

@@ -1,6 +1,6 @@
-"""The bash completion: for every command it offers exactly the options that the command's
---help lists, the values of the options that take a fixed set, and the names of the sites
-file for --site."""
+"""The bash completion (made by the build from the tables of options, beside the program): for
+the program and every command it offers exactly the options that its --help lists, the values
+of the options that take a fixed set, and the names of the sites file for --site."""
 import os
 import re
 import subprocess
@@ -9,22 +9,20 @@ import unittest
 
 import harness
 
-COMPLETION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
-                          "heliovel.bash-completion")
-
 
 def complete(words, env=None):
     """What the completion offers for the last of words (the word being typed)."""
+    completion = os.path.join(os.path.dirname(harness.PROGRAM), "heliovel.bash-completion")
     script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); '
               '_heliovel; printf "%s\\n" "${COMPREPLY[@]}"')
-    done = subprocess.run(["bash", "--norc", "-c", script, "completion", COMPLETION] + words,
+    done = subprocess.run(["bash", "--norc", "-c", script, "completion", completion] + words,
                           capture_output=True, text=True, timeout=30, env=env)
     return sorted(w for w in done.stdout.split("\n") if w)
 
 
-def help_options(command):
-    """The long options a command's --help lists."""
-    shown = harness.run_piped([command, "--help"])
+def help_options(command=None):
+    """The long options a command's --help lists (the program's own without a command)."""
+    shown = harness.run_piped(([command] if command else []) + ["--help"])
     text = shown.stdout.decode()
     return sorted(set(re.findall(r"^  (--[a-z-]+)", text, re.M)) |
                   set(re.findall(r"^  --[a-z-]+ [^ ]+, (--[a-z-]+)", text, re.M)))
@@ -35,6 +33,8 @@ class Completion(unittest.TestCase):
         for command in ("scan", "overview", "now"):
             with self.subTest(command=command):
                 self.assertEqual(complete(["heliovel", command, "--"]), help_options(command))
+        self.assertEqual(complete(["heliovel", "--"]), help_options())
+        self.assertEqual(complete(["heliovel", ""]), ["now", "overview", "scan"])
 
     def test_fixed_values(self):
         cases = [("--format", ["csv", "text"]), ("--around", ["aphelion", "perihelion"]),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/printout_options.h"
 #include "commands/request.h"
 #include "figures/civil_date.h"
 

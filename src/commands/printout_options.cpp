@@ -1,0 +1,164 @@
+#include "commands/printout_options.h"
+
+#include <iterator>
+
+namespace heliovel {
+namespace {
+
+// The help's lines of an option, after its head and the spaces that take it to column 20.
+const char* const kSiteHelp =
+    "\n"
+    "                    latitude 46 or 46N, south 33.87S or -33.87; longitude 124\n"
+    "                    or 124W (bare numbers west, up to 360), east 151.21E or\n"
+    "                    -151.21; write 0N, 0E for the equator and Greenwich;\n"
+    "                    elevation in feet (164, 164ft) or metres (50m), default 0;\n"
+    "                    ZONE an IANA time zone (Europe/Berlin) for the rows' real\n"
+    "                    local time; NAME a site of the sites file (below); repeat\n"
+    "                    for more sites\n";
+const char* const kApsisHelp =
+    "with --around, real (default where the true sky is\n"
+    "                    built): the minute at which the Earth's centre is nearest\n"
+    "                    to or farthest from the Sun, from the true sky; the window\n"
+    "                    is centred on its UTC date, and the notes give it in UTC\n"
+    "                    with the classic hour beside it; classic: the day this\n"
+    "                    program's Sun model places it, the hour at which site 1's\n"
+    "                    geocentric velocity changes sign (site 1's zone clock)\n";
+const char* const kScanFormatHelp =
+    "text: 80 columns, a block of columns per site (default);\n"
+    "                    csv: RFC 4180, one row per site and hour, numbers in\n"
+    "                    the shortest digits that read back to the same double\n";
+const char* const kOverviewFormatHelp =
+    "text: 80 columns, a block of columns per site (default);\n"
+    "                    csv: RFC 4180, one row per site and day, numbers in\n"
+    "                    the shortest digits that read back to the same double\n";
+const char* const kNowFormatHelp =
+    "text: 80 columns, a block of columns per site (default);\n"
+    "                    csv: RFC 4180, one row per site, numbers in the shortest\n"
+    "                    digits that read back to the same double\n";
+const char* const kClockHelp =
+    "how the rows of several sites are paired: utc (default),\n"
+    "                    the figures of the same UTC instant; zone, those of the\n"
+    "                    same hour of each site's own zone clock (below)\n";
+const char* const kMatchHelp =
+    "with two or more sites, mark the hours at which all\n"
+    "                    velocities of the --match-on kind lie within KMH km/h\n"
+    "                    (default 10)\n";
+const char* const kMatchOnHelp =
+    "the velocities --match compares: the\n"
+    "                    classic Doppler velocity (default), the true-sky\n"
+    "                    topocentric change (needs --true-sky) or the topocentric\n"
+    "                    change of the Moon's distance (needs --moon)\n";
+const char* const kTrueSkyHelp =
+    "also the true-sky figures beside the classic ones: in the\n"
+    "                    text and CSV, the topocentric and geocentric change of the\n"
+    "                    Earth-Sun range over the zone clock hour (km/h, positive\n"
+    "                    while it grows); in the plot, a dashed curve per site\n";
+const char* const kNowTrueSkyHelp =
+    "taken as scan takes it; where the true sky is built, its\n"
+    "                    figures are always shown\n";
+const char* const kMoonHelp =
+    "also the real sky's Moon figures (the classic model has\n"
+    "                    none): the change over the hour of the site's and of the\n"
+    "                    Earth's centre's distance to the Moon, and of the Moon-Sun\n"
+    "                    distance (km/h, positive while it grows); in the\n"
+    "                    plot, a curve per site\n";
+const char* const kFreqHelp =
+    "also, for each velocity shown, the Doppler shift in Hz of a\n"
+    "                    signal of MHZ megahertz, -f * v / c: negative while the\n"
+    "                    distance grows, positive while it shrinks; formed as\n"
+    "                    -(MHZ * 1e6) * (v / 3600) / 299792.458 from v in km/h;\n"
+    "                    text to one decimal (rounded), CSV in full in _hz columns\n"
+    "                    (MHZ above 0, at most 1e9)\n";
+const char* const kPrinterHelp =
+    "also send the text form to the printer, in pages: a device\n"
+    "                    or file path, or |COMMAND (a spooler, run without a shell)\n";
+const char* const kPrinterTimeoutHelp =
+    "with --printer, how long the printer may take no\n"
+    "                    byte before the printout ends with \"Device timeout\"\n"
+    "                    (above 0, at most 86400; default 30)\n";
+const char* const kWatchHelp =
+    "at a terminal, repaint in place when the hour changes,\n"
+    "                    until the break key (Ctrl+C, exit status 0); written once\n"
+    "                    when standard output is not a terminal\n";
+
+constexpr unsigned kScan = kScanCommand, kWindow = kWindowCommands, kEvery = kEveryCommand;
+
+// In the order the help lists them.
+const std::vector<OptionSpec> kOptions = {
+    {.name = "--site",
+     .value = "LAT,LON[,ELEV][,ZONE] | NAME",
+     .commands = kEvery,
+     .repeatable = true,
+     .hint = ValueHint::kSiteName,
+     .help = {{kEvery, kSiteHelp}}},
+    {.name = "--around",
+     .choices = {"perihelion", "aphelion"},
+     .commands = kScan,
+     .help = {{kScan, "centre the window on the day of that apsis\n                    of year Y\n"}}},
+    {.name = "--apsis", .choices = {"real", "classic"}, .commands = kScan, .help = {{kScan, kApsisHelp}}},
+    {.name = "--year", .value = "Y", .commands = kScan, .help = {{kScan, "the year of --around (1 to 9999)\n"}}},
+    {.name = "--before", .value = "N", .commands = kScan},
+    {.name = "--after",
+     .value = "N",
+     .commands = kScan,
+     .joinsPrevious = true,
+     .help = {{kScan, "days before and after that day (default 10 each)\n"}}},
+    {.name = "--from", .value = "YYYY-MM-DD", .commands = kWindow},
+    {.name = "--to",
+     .value = "YYYY-MM-DD",
+     .commands = kWindow,
+     .joinsPrevious = true,
+     .help = {{kWindow, "the first and last date of the window\n"}}},
+    {.name = "--format",
+     .choices = {"text", "csv"},
+     .commands = kEvery,
+     .help = {{kScan, kScanFormatHelp}, {kOverviewCommand, kOverviewFormatHelp}, {kNowCommand, kNowFormatHelp}}},
+    {.name = "--clock", .choices = {"utc", "zone"}, .commands = kWindow, .help = {{kWindow, kClockHelp}}},
+    {.name = "--match", .value = "KMH", .commands = kWindow, .help = {{kWindow, kMatchHelp}}},
+    {.name = "--match-on",
+     .choices = {"doppler", "true-sky", "moon"},
+     .commands = kWindow,
+     .help = {{kWindow, kMatchOnHelp}}},
+    {.name = "--plot",
+     .value = "FILE.svg",
+     .commands = kWindow,
+     .hint = ValueHint::kSvgFile,
+     .help = {{kWindow, "also draw every site's Doppler velocity over the window\n"}}},
+    {.name = "--true-sky", .commands = kEvery, .help = {{kWindow, kTrueSkyHelp}, {kNowCommand, kNowTrueSkyHelp}}},
+    {.name = "--moon",
+     .commands = kEvery,
+     .help = {{kWindow, kMoonHelp}, {kNowCommand, "the same for the real sky's Moon figures\n"}}},
+    {.name = "--freq", .value = "MHZ", .commands = kEvery, .help = {{kEvery, kFreqHelp}}},
+    {.name = "--printer",
+     .value = "TARGET",
+     .commands = kWindow,
+     .hint = ValueHint::kFile,
+     .help = {{kWindow, kPrinterHelp}}},
+    {.name = "--printer-timeout", .value = "SECONDS", .commands = kWindow, .help = {{kWindow, kPrinterTimeoutHelp}}},
+    {.name = "--watch", .commands = kNowCommand, .help = {{kNowCommand, kWatchHelp}}},
+    {.name = "--help", .shortName = "-h", .commands = kEvery, .help = {{kEvery, "show this text\n"}}},
+};
+
+const char* const kCommandNames[] = {"scan", "overview", "now"};
+
+}  // namespace
+
+const std::vector<OptionSpec>& PrintoutOptions() { return kOptions; }
+
+const std::vector<std::string>& PrintoutCommands() {
+  static const std::vector<std::string> names(std::begin(kCommandNames), std::end(kCommandNames));
+  return names;
+}
+
+unsigned PrintoutCommandBit(const std::string& command) {
+  return command == "overview" ? kOverviewCommand : command == "now" ? kNowCommand : kScanCommand;
+}
+
+std::vector<const char*> ChoicesOf(const std::string& name) {
+  for (const OptionSpec& o : kOptions) {
+    if (name == o.name) return o.choices;
+  }
+  return {};
+}
+
+}  // namespace heliovel

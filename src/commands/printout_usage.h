@@ -1,0 +1,10 @@
+#pragma once
+// The --help of the printouts: their options from the one table, the notes around them.
+#include <string>
+
+namespace heliovel {
+
+// PrintoutUsage: the text of `heliovel scan --help`, `overview --help` or `now --help`.
+std::string PrintoutUsage(const std::string& command);
+
+}  // namespace heliovel

@@ -285,6 +285,37 @@ class ClockFields {
 // The classic fields after the site's: zone meridian to Doppler velocity.
 constexpr std::size_t kScanFigures = 12;
 
+// RowMatch: the match field of row i of the run: '1' when every site has a pass there and
+// their velocities of matchOn lie within matchKmh; velocities is scratch of a place a site.
+char RowMatch(const RunView& v, std::size_t i, MatchKind matchOn, double matchKmh, std::vector<double>& velocities) {
+  const std::size_t n = velocities.size();
+  bool all = true;
+  for (std::size_t s = 0; s < n; ++s) {
+    all = all && v.rows[s][i].present;
+    velocities[s] = v.MatchVelocityKmh(matchOn, s, i);
+  }
+  return all && HoursMatch(velocities.data(), n, matchKmh) ? '1' : '0';
+}
+
+// PutSky: site s's true-sky and Moon fields of row i where the run has them, each velocity
+// also taken for its shift.
+char* PutSky(char* p, const RunView& v, std::size_t s, std::size_t i, RowVelocities& shifted) {
+  if (!v.trueSky.empty()) {
+    p = Number(p, v.trueSky[s][i].topocentricKmh);
+    p = Number(p, v.trueSky[s][i].geocentricKmh);
+    shifted.Add(v.trueSky[s][i].topocentricKmh);
+    shifted.Add(v.trueSky[s][i].geocentricKmh);
+  }
+  if (!v.moon.empty()) {
+    const MoonSkyChange& m = v.moon[s][i];
+    for (double kmh : {m.topocentricKmh, m.geocentricKmh, m.moonSunKmh}) {
+      p = Number(p, kmh);
+      shifted.Add(kmh);
+    }
+  }
+  return p;
+}
+
 // ScanRows: a run's rows, every site's row of each hour (or instant) in turn; with pick,
 // only the rows it chooses.
 void ScanRows(const RunView& v, const std::vector<std::string>& sites,
@@ -306,15 +337,7 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites,
   // [site] zone meridian, declination, and the distance of the last two passes.
   std::vector<NumberCache> zone(n), declination(n), distance(2 * n);
   for (std::size_t i = 0; i < 24 * v.days; ++i) {
-    char match = '0';
-    if (n >= 2) {
-      bool all = true;
-      for (std::size_t s = 0; s < n; ++s) {
-        all = all && v.rows[s][i].present;
-        doppler[s] = v.MatchVelocityKmh(matchOn, s, i);
-      }
-      match = all && HoursMatch(doppler.data(), n, matchKmh) ? '1' : '0';
-    }
+    const char match = n >= 2 ? RowMatch(v, i, matchOn, matchKmh, doppler) : '0';
     for (std::size_t s = 0; s < n; ++s) {
       if (pick != nullptr && !pick->Shows(s, 24 * v.firstDay + i)) continue;
       const HourFigures& f = v.passes[s][i];
@@ -347,19 +370,7 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites,
       p = Number(p, f.hourly.s2);
       p = Number(p, f.hourly.corrected);
       p = Number(p, f.dopplerVelocityKmh);
-      if (trueSky) {
-        p = Number(p, v.trueSky[s][i].topocentricKmh);
-        p = Number(p, v.trueSky[s][i].geocentricKmh);
-        shifted.Add(v.trueSky[s][i].topocentricKmh);
-        shifted.Add(v.trueSky[s][i].geocentricKmh);
-      }
-      if (moon) {
-        const MoonSkyChange& m = v.moon[s][i];
-        for (double kmh : {m.topocentricKmh, m.geocentricKmh, m.moonSunKmh}) {
-          p = Number(p, kmh);
-          shifted.Add(kmh);
-        }
-      }
+      p = PutSky(p, v, s, i, shifted);
       p = Shifts(p, freqMhz, shifted);
       if (n >= 2) {
         *p++ = match;

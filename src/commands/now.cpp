@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "commands/track.h"
 #include "figures/window.h"
 #include "figures/window_source.h"
 #include "forms/csv_form.h"
@@ -27,7 +28,8 @@ constexpr long long kSecondsPerHour = 3600;
 // FloorDiv: a / b rounded towards minus infinity (b > 0).
 long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// NowText: the text form or the CSV of the hour holding utcSeconds.
+}  // namespace
+
 std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   const NowRows rows = NowRowsOf(request.sites, utcSeconds);
   const NowWindow& w = rows.window;
@@ -51,6 +53,8 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   return out;
 }
 
+namespace {
+
 // Writes text to standard output and flushes it; false when it could not be written.
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
@@ -61,15 +65,6 @@ int TerminalRows() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_row;
-}
-
-// Repainted: the escapes that take the cursor back to the first line of a block of lines
-// just written and erase from there, then text. A block taller than the terminal has lost its
-// top to the scrollback: the screen is cleared instead.
-std::string Repainted(std::size_t lines, const std::string& text) {
-  const int rows = TerminalRows();
-  if (rows > 0 && lines >= static_cast<std::size_t>(rows)) return "\x1b[H\x1b[2J" + text;
-  return "\r\x1b[" + std::to_string(lines) + "A\x1b[J" + text;
 }
 
 std::size_t LineCount(const std::string& text) {
@@ -96,7 +91,7 @@ int Watch(const PrintoutRequest& request) {
     if (FloorDiv(now, kSecondsPerHour) == hour) continue;
     hour = FloorDiv(now, kSecondsPerHour);
     const std::string next = NowText(request, now);
-    if (!WriteOut(Repainted(LineCount(text), next))) return 1;
+    if (!WriteOut(RepaintedBlock(LineCount(text), next))) return 1;
     text = next;
   }
   // The break key's echo stands after the block: end on a line of its own.
@@ -105,6 +100,12 @@ int Watch(const PrintoutRequest& request) {
 }
 
 }  // namespace
+
+std::string RepaintedBlock(std::size_t lines, const std::string& text) {
+  const int rows = TerminalRows();
+  if (rows > 0 && lines >= static_cast<std::size_t>(rows)) return "\x1b[H\x1b[2J" + text;
+  return "\r\x1b[" + std::to_string(lines) + "A\x1b[J" + text;
+}
 
 long long NowUtcSeconds() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
@@ -164,6 +165,8 @@ NowRows NowRowsOf(const std::vector<ObserverSite>& sites, long long utcSeconds) 
 
 int RunNow(const PrintoutRequest& request) {
   IgnoreBrokenPipes();
+  // --rig keeps tracking wherever standard output goes (under a service manager, nowhere).
+  if (request.rig) return RunTrack(request);
   // --watch repaints a terminal; elsewhere (a pipe, a file) the hour is written once.
   if (request.watch && isatty(STDOUT_FILENO) == 1) return Watch(request);
   if (WriteOut(NowText(request, NowUtcSeconds()))) return 0;

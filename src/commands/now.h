@@ -2,6 +2,7 @@
 // `heliovel now`: the figures of the hour that is running, for each site of the request, as
 // the rows of an hourly scan of that hour.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "commands/request.h"
@@ -38,6 +39,15 @@ struct NowRows {
   RowPick pick;
 };
 NowRows NowRowsOf(const std::vector<ObserverSite>& sites, long long utcSeconds);
+
+// NowText: the text form or the CSV (as request's format asks) of the hour holding utcSeconds.
+std::string NowText(const PrintoutRequest& request, long long utcSeconds);
+
+// RepaintedBlock: the escapes that take the cursor back to the first line of a block of
+// `lines` lines just written (from the line under it) and erase from there, then text. A
+// block taller than the terminal has lost its top to the scrollback: the screen is cleared
+// instead.
+std::string RepaintedBlock(std::size_t lines, const std::string& text);
 
 // RunNow: request (kind kNow, already checked) printed as its format asks; with --watch at a
 // terminal, painted again in place each time the hour changes until a break. Returns the exit

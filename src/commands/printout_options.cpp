@@ -81,6 +81,23 @@ const char* const kWatchHelp =
     "                    until the break key (Ctrl+C, exit status 0); written once\n"
     "                    when standard output is not a terminal\n";
 
+const char* const kRigHelp =
+    "\n"
+    "                    with --watch, --freq and --track: keep the receiver that\n"
+    "                    Hamlib's rigctld serves there (localhost, port 4532 when\n"
+    "                    left out; IPv6 in brackets) on MHZ plus the tracked\n"
+    "                    figure's Doppler shift, set with F and read back with f,\n"
+    "                    a line per update (at a terminal one line, in place,\n"
+    "                    under the hour's figures); a daemon that is not there,\n"
+    "                    refuses or goes away is named and tried again every 3\n"
+    "                    seconds; Ctrl+C ends it (exit status 0). SOURCE_DATE_EPOCH\n"
+    "                    fixes the first instant, the time elapsed is added\n";
+const char* const kTrackHelp =
+    "\n"
+    "                    the figure --rig follows: the first site's distance to\n"
+    "                    the Sun or to the Moon, or the Moon echo (the path there\n"
+    "                    and back: one site twice, or from the first to the second)\n";
+
 constexpr unsigned kScan = kScanCommand, kWindow = kWindowCommands, kEvery = kEveryCommand;
 
 // In the order the help lists them.
@@ -136,6 +153,15 @@ const std::vector<OptionSpec> kOptions = {
      .help = {{kWindow, kPrinterHelp}}},
     {.name = "--printer-timeout", .value = "SECONDS", .commands = kWindow, .help = {{kWindow, kPrinterTimeoutHelp}}},
     {.name = "--watch", .commands = kNowCommand, .help = {{kNowCommand, kWatchHelp}}},
+    {.name = "--rig", .value = "[HOST][:PORT]", .commands = kNowCommand, .help = {{kNowCommand, kRigHelp}}},
+    {.name = "--track",
+     .choices = {"sun", "moon", "echo"},
+     .commands = kNowCommand,
+     .help = {{kNowCommand, kTrackHelp}}},
+    {.name = "--every",
+     .value = "SECONDS",
+     .commands = kNowCommand,
+     .help = {{kNowCommand, "with --rig, the step of the updates (1 to 3600; 1)\n"}}},
     {.name = "--help", .shortName = "-h", .commands = kEvery, .help = {{kEvery, "show this text\n"}}},
 };
 

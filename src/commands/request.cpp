@@ -3,10 +3,12 @@
 #include <charconv>
 #include <set>
 #include <string_view>
+#include <variant>
 
 #include "commands/printout_options.h"
 #include "textio/command_words.h"
 #include "textio/printer_target.h"
+#include "textio/text_functions.h"
 
 namespace heliovel {
 namespace {
@@ -81,6 +83,27 @@ SiteSpec ParseSite(const std::string& text) {
 
 namespace {
 
+// ReadRigOption: one use of --rig, --track or --every into r.
+void ReadRigOption(PrintoutRequest& r, const std::string& name, const std::string& v) {
+  if (name == "--rig") {
+    auto address = ParseRigAddress(v);
+    if (const std::string* problem = std::get_if<std::string>(&address)) {
+      Refuse("bad address '" + ShownText(v) + "' for --rig: " + *problem + " ([HOST][:PORT], IPv6 in brackets)");
+    }
+    r.rig = std::get<RigAddress>(address);
+  } else if (name == "--track") {
+    const TrackFigure figures[] = {TrackFigure::kSun, TrackFigure::kMoon, TrackFigure::kEcho};
+    r.track = figures[ReadChoice(name, v)];
+    NeedsTrueSky(name, "the figures it tracks");
+  } else {
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 1 || *n > 3600) {
+      Refuse("bad value '" + v + "' for --every: a whole number of seconds from 1 to 3600 is needed");
+    }
+    r.everySeconds = static_cast<int>(*n);
+  }
+}
+
 // ReadOption: one use of an option into r.
 void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   const std::string& name = o.name;
@@ -132,6 +155,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     r.freqMhz = *n;
   } else if (name == "--watch") {
     r.watch = true;
+  } else if (name == "--rig" || name == "--track" || name == "--every") {
+    ReadRigOption(r, name, v);
   } else if (name == "--around") {
     r.around = ReadChoice(name, v) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
   } else if (name == "--apsis") {
@@ -149,13 +174,28 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   }
 }
 
+// CheckRigCombination: --rig comes with --watch, --freq and --track; --track and --every
+// only with it; the echo is of one site or two.
+void CheckRigCombination(const PrintoutRequest& r, const std::set<std::string>& seen) {
+  for (const char* option : {"--track", "--every"}) {
+    if (seen.count(option) != 0 && !r.rig) Refuse("option '" + std::string(option) + "' needs --rig");
+  }
+  if (!r.rig) return;
+  for (const char* option : {"--watch", "--freq", "--track"}) {
+    if (seen.count(option) == 0) Refuse("option '--rig' needs " + std::string(option));
+  }
+  if (r.track == TrackFigure::kEcho && r.sites.size() > 2) {
+    Refuse("option '--track echo' takes one site (there and back) or two (from one to the other)");
+  }
+}
+
 // CheckCombination: the options given (seen) fit together for r's command.
 void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& seen) {
   if (r.sites.empty()) Refuse("no site: give at least one --site LAT,LON[,ELEV][,ZONE] or --site NAME");
   if (r.matchOn == MatchKind::kTrueSky && !r.trueSky) Refuse("option '--match-on true-sky' needs --true-sky");
   if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
   if (seen.count("--printer-timeout") != 0 && !r.printerTarget) Refuse("option '--printer-timeout' needs --printer");
-  if (r.kind == PrintoutKind::kNow) return;
+  if (r.kind == PrintoutKind::kNow) return CheckRigCombination(r, seen);
   const bool byDates = seen.count("--from") != 0 || seen.count("--to") != 0;
   if (r.around) {
     if (byDates) Refuse("give either --around with --year, or --from with --to, not both");

@@ -9,6 +9,7 @@
 #include "figures/civil_date.h"
 #include "figures/kinds.h"
 #include "figures/window.h"
+#include "radio/rig_address.h"
 #include "sites/site_spec.h"
 
 namespace heliovel {
@@ -17,6 +18,9 @@ enum class OutputFormat { kText, kCsv };
 // Where --around centres the window: the real apsis from the true sky, or the hour this
 // program's own Sun model gives.
 enum class ApsisModel { kReal, kClassic };
+// The figure whose Doppler shift `now --rig` keeps the receiver on (--track): the Sun's
+// topocentric change at the first site, the Moon's, or the Moon's echo (there and back).
+enum class TrackFigure { kSun, kMoon, kEcho };
 struct PrintoutRequest {
   PrintoutKind kind = PrintoutKind::kScan;
   bool help = false;
@@ -43,6 +47,9 @@ struct PrintoutRequest {
   bool moon = false;                            // also the real sky's Moon figures (built with ERFA only)
   std::optional<double> freqMhz;  // --freq: also each velocity's shift in Hz of a signal of this frequency (MHz)
   bool watch = false;             // --watch (now): repaint when the hour changes
+  std::optional<RigAddress> rig;  // --rig (now, with --watch, --freq and --track): rigctld to keep on frequency
+  TrackFigure track = TrackFigure::kMoon;  // --track, only with --rig
+  int everySeconds = 1;                    // --every, only with --rig: 1 to 3600
 };
 
 // The reason a command line is refused, as one line without the program's name.

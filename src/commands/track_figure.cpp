@@ -1,0 +1,51 @@
+#include "commands/track_figure.h"
+
+#include <cmath>
+#include <limits>
+
+#include "figures/window.h"
+#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/moon_sky.h"
+#include "truesky/true_sky.h"
+#endif
+
+namespace heliovel {
+namespace {
+
+constexpr long long kSecondsPerHour = 3600;
+constexpr double kUnixEpochJd = 2440587.5;
+
+// FloorDiv: a / b rounded towards minus infinity (b > 0).
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// SiteKmh: the topocentric change (km/h) of the Sun's or the Moon's distance from site over
+// the UTC hour that begins at hourStart (seconds since 1970).
+double SiteKmh(bool moon, const ObserverSite& site, long long hourStart) {
+#ifdef HELIOVEL_HAVE_TRUESKY
+  const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
+  // The whole days apart from the fraction of the day, so that the fraction keeps its bits.
+  const double jd1 = kUnixEpochJd + static_cast<double>(FloorDiv(hourStart, 86400));
+  const double jd2 = static_cast<double>(hourStart - FloorDiv(hourStart, 86400) * 86400) / 86400.0;
+  return moon ? MoonSkyHourChange(at, jd1, jd2).topocentricKmh : TrueSkyHourChange(at, jd1, jd2).topocentricKmh;
+#else
+  (void)moon, (void)site, (void)hourStart;
+  return std::numeric_limits<double>::quiet_NaN();
+#endif
+}
+
+}  // namespace
+
+double TrackedKmh(TrackFigure figure, const std::vector<ObserverSite>& sites, long long utcSeconds) {
+  const long long hourStart = FloorDiv(utcSeconds, kSecondsPerHour) * kSecondsPerHour;
+  const bool moon = figure != TrackFigure::kSun;
+  const double first = SiteKmh(moon, sites.at(0), hourStart);
+  if (figure != TrackFigure::kEcho) return first;
+  return sites.size() >= 2 ? first + SiteKmh(true, sites[1], hourStart) : 2 * first;
+}
+
+double TrackedHz(double freqMhz, double kmh, double* shiftHz) {
+  *shiftHz = DopplerShiftHz(freqMhz, kmh);
+  return freqMhz * 1e6 + *shiftHz;
+}
+
+}  // namespace heliovel

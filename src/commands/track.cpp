@@ -27,22 +27,23 @@ const char* FigureName(TrackFigure figure) {
   return figure == TrackFigure::kSun ? "sun" : figure == TrackFigure::kMoon ? "moon" : "echo";
 }
 
-// InstantText: "2026-12-25 18:40:05 UTC".
-std::string InstantText(long long utcSeconds) {
+// InstantText: "2026-12-25 18:40:05 UTC", or at a terminal, under the hour's figures that
+// give the date, "18:40:05 UTC".
+std::string InstantText(long long utcSeconds, bool terminal) {
   const long long day = FloorDiv(utcSeconds, 86400);
   const long long s = utcSeconds - day * 86400;
   char clock[64];
-  std::snprintf(clock, sizeof clock, " %02lld:%02lld:%02lld UTC", s / 3600, s / 60 % 60, s % 60);
-  return IsoDateText(FromDaysSinceEpoch(day)) + clock;
+  std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld UTC", s / 3600, s / 60 % 60, s % 60);
+  return terminal ? std::string(clock) : IsoDateText(FromDaysSinceEpoch(day)) + " " + clock;
 }
 
-// UpdateLine: what one update did, on one line without '\n'; nothing for a pause that runs
-// when waits are not shown.
+// UpdateLine: what one update did, on one line without '\n'; nothing for a pause that runs,
+// except at a terminal.
 std::optional<std::string> UpdateLine(TrackFigure figure, long long utcSeconds, double shiftHz, const TuneResult& r,
-                                      bool showWaits) {
+                                      bool terminal) {
   char shift[48];
   std::snprintf(shift, sizeof shift, " %s %+.1f Hz ", FigureName(figure), shiftHz);
-  const std::string head = InstantText(utcSeconds) + shift;
+  const std::string head = InstantText(utcSeconds, terminal) + shift;
   const std::string hz = std::to_string(r.sentHz) + " Hz";
   switch (r.kind) {
     case TuneResult::Kind::kTuned:
@@ -54,7 +55,7 @@ std::optional<std::string> UpdateLine(TrackFigure figure, long long utcSeconds, 
     case TuneResult::Kind::kWaiting:
       break;
   }
-  if (!showWaits) return std::nullopt;
+  if (!terminal) return std::nullopt;
   return head + hz + " not set, trying again shortly: " + r.message;
 }
 

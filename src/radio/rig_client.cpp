@@ -20,7 +20,7 @@ TuneResult RigClient::Failed(TuneResult result, const std::string& problem) {
   result.kind = TuneResult::Kind::kFailed;
   result.message = "rigctld at " + where_ + ": " + problem;
   lastMessage_ = result.message;
-  nextAttemptMs_ = MonotonicMs() + timing_.retryMs;
+  pausing_ = true;
   return result;
 }
 
@@ -35,11 +35,16 @@ TuneResult RigClient::Tune(double hz) {
     return result;
   }
   result.sentHz = *whole;
-  if (MonotonicMs() < nextAttemptMs_) {
+  // A caller that tunes on a steady step tries again on the step due retryMs after the failed
+  // one, which may come a little early.
+  constexpr long long kEarlyMs = 250;
+  const long long now = MonotonicMs();
+  if (pausing_ && now - attemptMs_ < timing_.retryMs - kEarlyMs) {
     result.kind = TuneResult::Kind::kWaiting;
     result.message = lastMessage_;
     return result;
   }
+  attemptMs_ = now;
   if (!link_.IsOpen()) {
     const std::string problem = link_.Open(address_, timing_.connectMs);
     if (!problem.empty()) return Failed(result, problem);
@@ -71,7 +76,7 @@ TuneResult RigClient::Tune(double hz) {
     return Failed(result, "reads back " + std::to_string(reply.valueHz) + " Hz after " + command);
   }
   result.kind = TuneResult::Kind::kTuned;
-  nextAttemptMs_ = 0;
+  pausing_ = false;
   lastMessage_.clear();
   return result;
 }

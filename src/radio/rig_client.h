@@ -13,7 +13,7 @@ namespace heliovel {
 struct RigTiming {
   int connectMs = 3000;  // to connect, every address of the host included
   int replyMs = 2000;    // for each answer of the daemon
-  int retryMs = 3000;    // after a failure, before the next attempt
+  int retryMs = 3000;    // from the start of a failed attempt to the next one
 };
 
 // What one Tune did.
@@ -52,7 +52,8 @@ class RigClient {
   RigTiming timing_;
   std::string where_;
   RigConnection link_;
-  long long nextAttemptMs_ = 0;  // MonotonicMs before which no attempt is made
+  long long attemptMs_ = 0;  // MonotonicMs at the start of the last attempt
+  bool pausing_ = false;     // the last attempt failed: the next waits for retryMs
   std::string lastMessage_;
 };
 

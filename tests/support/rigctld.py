@@ -28,7 +28,7 @@ class Rigctld:
         return "127.0.0.1:%d" % self.port
 
     def start(self, within=10.0):
-        """Starts the daemon and waits until it takes connections."""
+        """Starts the daemon and waits until it answers f with a frequency."""
         self.process = subprocess.Popen([RIGCTLD, "-m", "1", "-T", "127.0.0.1", "-t", str(self.port)],
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
@@ -37,11 +37,12 @@ class Rigctld:
             if self.process.poll() is not None:
                 raise RuntimeError("rigctld ended at once with status %d" % self.process.returncode)
             try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1.0):
+                if self.ask("f").isdigit():
                     return self
             except OSError:
-                time.sleep(0.05)
-        raise RuntimeError("rigctld took no connection on port %d within %.0f s" % (self.port, within))
+                pass
+            time.sleep(0.05)
+        raise RuntimeError("rigctld did not answer on port %d within %.0f s" % (self.port, within))
 
     def kill(self):
         """Ends the daemon at once (SIGKILL), as a crash would."""
@@ -52,7 +53,7 @@ class Rigctld:
 
     def ask(self, command):
         """Sends one command line on a connection of its own and gives the answer's first line."""
-        with socket.create_connection(("127.0.0.1", self.port), timeout=5.0) as s:
+        with socket.create_connection(("127.0.0.1", self.port), timeout=2.0) as s:
             s.sendall(command.encode("ascii") + b"\n")
             answer = b""
             while not answer.endswith(b"\n"):

@@ -11,6 +11,7 @@ import re
 import select
 import signal
 import subprocess
+import sys
 import time
 import unittest
 from decimal import Decimal, ROUND_HALF_UP
@@ -71,10 +72,6 @@ class Tracking:
 
 
 class NowWithRig(unittest.TestCase):
-    def setUp(self):
-        if harness.OPTIONS.get("true_sky") == "no-true-sky":
-            self.skipTest("--track needs the true sky (ERFA)")
-
     def test_tracks_the_moon_and_outlives_the_daemon(self):
         daemon = Rigctld().start()
         self.addCleanup(daemon.kill)
@@ -141,4 +138,6 @@ class NowWithRig(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if "true_sky=no-true-sky" in sys.argv:
+        harness.skip("--track needs the true sky (ERFA), switched off (-DHELIOVEL_WITH_TRUE_SKY=OFF)")
     harness.main()

@@ -7,14 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "commands/track.h"
 #include "figures/window.h"
 #include "figures/window_source.h"
 #include "forms/csv_form.h"
+#include "forms/json_lines.h"
+#include "forms/match_form.h"
 #include "forms/output_sink.h"
 #include "forms/text_form.h"
+#include "matches/match_window.h"
 #include "sites/local_time.h"
 #include "textio/break_check.h"
 #include "textio/text_functions.h"
@@ -28,6 +32,30 @@ constexpr long long kSecondsPerHour = 3600;
 // FloorDiv: a / b rounded towards minus infinity (b > 0).
 long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// NextSpanLine: the matched span running at utcSeconds or the next one, within the UTC day
+// and the two after it.
+std::string NextSpanLine(const PrintoutRequest& request, long long utcSeconds) {
+  MatchWindow w;
+  w.sites = request.sites;
+  w.kind = request.matchOn;
+  w.first = FromDaysSinceEpoch(FloorDiv(utcSeconds, kSecondsPerDay));
+  w.last = AddDays(w.first, 2);
+  w.bandKmh = request.matchKmh;
+  std::optional<MatchSpan> next;
+  ForEachMatchSpan(w, [&](const MatchSpan& span) {
+    if (span.endUtc < utcSeconds) return true;
+    next = span;
+    return false;
+  });
+  if (!next) return "No matched span (heliovel matches) within the next two days.";
+  const std::string when = "\n  " + UtcIsoText(next->startUtc) + " to " + UtcIsoText(next->endUtc) + ", crossing " +
+                           UtcIsoText(next->crossingUtc);
+  if (next->startUtc <= utcSeconds) {
+    return "Matched span running (heliovel matches), ends in " + DurationText(next->endUtc - utcSeconds) + ":" + when;
+  }
+  return "Next matched span (heliovel matches) begins in " + DurationText(next->startUtc - utcSeconds) + ":" + when;
+}
+
 }  // namespace
 
 std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
@@ -39,16 +67,19 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   const WindowSource source(request.sites, w.first, w.last, request.matchKmh, sky || request.trueSky,
                             sky || request.moon, request.matchOn, RowClock::kUtc);
   std::string out;
-  const TextPut put = [&out](std::string_view bytes) {
+  TextPut put = [&out](std::string_view bytes) {
     out += bytes;
     return true;
   };
-  if (request.format == OutputFormat::kCsv) {
+  JsonLines json(put);
+  if (request.format == OutputFormat::kJson) put = json.AsPut();
+  if (request.format != OutputFormat::kText) {
     WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick);
   } else {
     const TextPrintout text(source, PrintoutKind::kNow, std::nullopt, std::nullopt, request.siteSpecs, request.freqMhz,
                             pick);
     WriteText(text, put);
+    if (request.sites.size() >= 2) out += "\n" + NextSpanLine(request, utcSeconds) + "\n";
   }
   return out;
 }

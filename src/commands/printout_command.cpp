@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "commands/matches_command.h"
 #include "commands/now.h"
 #include "commands/printout_options.h"
 #include "commands/printout_usage.h"
@@ -17,6 +18,7 @@
 #include "figures/window.h"
 #include "figures/window_source.h"
 #include "forms/csv_form.h"
+#include "forms/json_lines.h"
 #include "forms/output_sink.h"
 #include "forms/text_form.h"
 #include "plot/plot.h"
@@ -134,6 +136,28 @@ std::string WriteLongPlot(const PrintoutRequest& request, const Printout& printo
   return WritePlot(picture, *request.plotPath);
 }
 
+// DrawMatchesPlot: the scan's plot of the window of `matches` (its figures of --match-on);
+// 0, or 1 after reporting a failure.
+int DrawMatchesPlot(const PrintoutRequest& request, Printout& printout, const CivilDate& first, const CivilDate& last) {
+  PrintoutRequest scan = request;
+  scan.kind = PrintoutKind::kScan;
+  scan.trueSky = request.matchOn == MatchKind::kTrueSky;
+  scan.moon = request.matchOn == MatchKind::kMoon;
+  printout.kind = PrintoutKind::kScan;
+  Progress progress("matches");
+  const auto days = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
+  std::string error;
+  if (PlotHoldsWindow(days)) {
+    printout.figures = ComputeWindow(scan.sites, first, last, scan.matchKmh, scan.trueSky, scan.moon, scan.matchOn);
+    error = WritePlot(printout, *scan.plotPath);
+  } else {
+    error = WriteLongPlot(scan, printout, first, last, progress);
+  }
+  if (error.empty()) return 0;
+  Complain("matches", "plot: " + error);
+  return 1;
+}
+
 }  // namespace
 
 int RunPrintoutCommand(const std::vector<std::string>& args) {
@@ -146,6 +170,10 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   Printout& printout = read.printout;
   const CivilDate& first = read.first;
   const CivilDate& last = read.last;
+  if (request.kind == PrintoutKind::kMatches) {
+    const int status = RunMatches(request, first, last, read.printerTimeout);
+    return request.plotPath && DrawMatchesPlot(request, printout, first, last) != 0 ? 1 : status;
+  }
 
   LimitMemoryForThreads();
   // Only the plot needs every pass at once; otherwise the rows are written as they are
@@ -167,14 +195,16 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's, and the text form's one (its bands and pages are
   // laid out from its spool).
-  const bool csv = request.format == OutputFormat::kCsv;
+  // JSON Lines are the CSV's rows turned into objects as they are written.
+  const bool csv = request.format != OutputFormat::kText;
   const bool textForms = !csv || request.printerTarget;
   const bool plotPass = request.plotPath && !plotInMemory;
   progress.PlanPasses((csv ? 1 : 0) + (textForms ? 1 : 0) + (plotPass ? 1 : 0));
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
     if (!text) {
-      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs, printout.freqMhz);
+      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs, printout.freqMhz,
+                   std::nullopt, TallyMatchSpans(request, first, last));
     }
     return *text;
   };
@@ -183,10 +213,11 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   // The text form keeps its rows in a temporary file between its pass and its bands.
   try {
     OutputSink out(STDOUT_FILENO);
-    const TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
-    const bool written = request.format == OutputFormat::kCsv
-                             ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs)
-                             : WriteText(textForm(), put);
+    TextPut put = [&out](std::string_view bytes) { return out.Write(bytes); };
+    JsonLines json(put);
+    if (request.format == OutputFormat::kJson) put = json.AsPut();
+    const bool written =
+        csv ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs) : WriteText(textForm(), put);
     const bool flushed = written && out.Flush();
     progress.Erase();
     if (!flushed) {

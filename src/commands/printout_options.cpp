@@ -23,18 +23,40 @@ const char* const kApsisHelp =
     "                    with the classic hour beside it; classic: the day this\n"
     "                    program's Sun model places it, the hour at which site 1's\n"
     "                    geocentric velocity changes sign (site 1's zone clock)\n";
+// Every printout's --format: text, its CSV, and the CSV's rows as JSON Lines.
 const char* const kScanFormatHelp =
-    "text: 80 columns, a block of columns per site (default);\n"
-    "                    csv: RFC 4180, one row per site and hour, numbers in\n"
-    "                    the shortest digits that read back to the same double\n";
+    "text: 80 columns, a block of columns per site\n"
+    "                    (default); csv: RFC 4180, one row per site and hour,\n"
+    "                    numbers in the shortest digits that read back to the same\n"
+    "                    double; json: JSON Lines, an object per CSV row (its\n"
+    "                    columns as keys, numbers as numbers, no empty cells)\n";
 const char* const kOverviewFormatHelp =
-    "text: 80 columns, a block of columns per site (default);\n"
-    "                    csv: RFC 4180, one row per site and day, numbers in\n"
-    "                    the shortest digits that read back to the same double\n";
+    "text: 80 columns, a block of columns per site\n"
+    "                    (default); csv: RFC 4180, one row per site and day,\n"
+    "                    numbers in the shortest digits that read back to the same\n"
+    "                    double; json: JSON Lines, an object per CSV row (its\n"
+    "                    columns as keys, numbers as numbers, no empty cells)\n";
 const char* const kNowFormatHelp =
-    "text: 80 columns, a block of columns per site (default);\n"
-    "                    csv: RFC 4180, one row per site, numbers in the shortest\n"
-    "                    digits that read back to the same double\n";
+    "text: 80 columns, a block of columns per site\n"
+    "                    (default); csv: RFC 4180, one row per site, numbers in the\n"
+    "                    shortest digits that read back to the same double; json:\n"
+    "                    JSON Lines, an object per CSV row (its columns as keys,\n"
+    "                    numbers as numbers, no empty cells)\n";
+const char* const kMatchesFormatHelp =
+    "text: 80 columns, a row and a line per site for\n"
+    "                    each span (default); csv: RFC 4180, one row per span,\n"
+    "                    numbers in the shortest digits that read back to the same\n"
+    "                    double; json: JSON Lines, an object per span (the CSV's\n"
+    "                    columns as keys, numbers as numbers, no empty cells)\n";
+const char* const kMatchesMatchHelp =
+    "the band: the spans during which all velocities of the\n"
+    "                    --match-on kind lie within KMH km/h, above 0 (default 10)\n";
+const char* const kMatchesMatchOnHelp =
+    "the velocities compared: the\n"
+    "                    classic Doppler velocity (default), the true-sky\n"
+    "                    topocentric change of the Earth-Sun range, or that of the\n"
+    "                    Moon's distance, each over the hour from the instant\n";
+const char* const kMatchesPlotHelp = "also draw the scan's plot of the window\n";
 const char* const kClockHelp =
     "how the rows of several sites are paired: utc (default),\n"
     "                    the figures of the same UTC instant; zone, those of the\n"
@@ -99,6 +121,10 @@ const char* const kTrackHelp =
     "                    and back: one site twice, or from the first to the second)\n";
 
 constexpr unsigned kScan = kScanCommand, kWindow = kWindowCommands, kEvery = kEveryCommand;
+// `matches` takes the scan's window and outputs; it pairs by UTC always and computes the sky
+// it compares.
+constexpr unsigned kMatches = kMatchesCommand, kScanAndMatches = kScan | kMatches, kSpanning = kWindow | kMatches,
+                   kFigures = kWindow | kNowCommand;
 
 // In the order the help lists them.
 const std::vector<OptionSpec> kOptions = {
@@ -110,48 +136,63 @@ const std::vector<OptionSpec> kOptions = {
      .help = {{kEvery, kSiteHelp}}},
     {.name = "--around",
      .choices = {"perihelion", "aphelion"},
-     .commands = kScan,
-     .help = {{kScan, "centre the window on the day of that apsis\n                    of year Y\n"}}},
-    {.name = "--apsis", .choices = {"real", "classic"}, .commands = kScan, .help = {{kScan, kApsisHelp}}},
-    {.name = "--year", .value = "Y", .commands = kScan, .help = {{kScan, "the year of --around (1 to 9999)\n"}}},
-    {.name = "--before", .value = "N", .commands = kScan},
+     .commands = kScanAndMatches,
+     .help = {{kScanAndMatches, "centre the window on the day of that apsis\n                    of year Y\n"}}},
+    {.name = "--apsis",
+     .choices = {"real", "classic"},
+     .commands = kScanAndMatches,
+     .help = {{kScanAndMatches, kApsisHelp}}},
+    {.name = "--year",
+     .value = "Y",
+     .commands = kScanAndMatches,
+     .help = {{kScanAndMatches, "the year of --around (1 to 9999)\n"}}},
+    {.name = "--before", .value = "N", .commands = kScanAndMatches},
     {.name = "--after",
      .value = "N",
-     .commands = kScan,
+     .commands = kScanAndMatches,
      .joinsPrevious = true,
-     .help = {{kScan, "days before and after that day (default 10 each)\n"}}},
-    {.name = "--from", .value = "YYYY-MM-DD", .commands = kWindow},
+     .help = {{kScanAndMatches, "days before and after that day (default 10 each)\n"}}},
+    {.name = "--from", .value = "YYYY-MM-DD", .commands = kSpanning},
     {.name = "--to",
      .value = "YYYY-MM-DD",
-     .commands = kWindow,
+     .commands = kSpanning,
      .joinsPrevious = true,
-     .help = {{kWindow, "the first and last date of the window\n"}}},
+     .help = {{kSpanning, "the first and last date of the window\n"}}},
     {.name = "--format",
-     .choices = {"text", "csv"},
+     .choices = {"text", "csv", "json"},
      .commands = kEvery,
-     .help = {{kScan, kScanFormatHelp}, {kOverviewCommand, kOverviewFormatHelp}, {kNowCommand, kNowFormatHelp}}},
+     .help = {{kScan, kScanFormatHelp},
+              {kOverviewCommand, kOverviewFormatHelp},
+              {kNowCommand, kNowFormatHelp},
+              {kMatches, kMatchesFormatHelp}}},
     {.name = "--clock", .choices = {"utc", "zone"}, .commands = kWindow, .help = {{kWindow, kClockHelp}}},
-    {.name = "--match", .value = "KMH", .commands = kWindow, .help = {{kWindow, kMatchHelp}}},
+    {.name = "--match",
+     .value = "KMH",
+     .commands = kSpanning,
+     .help = {{kWindow, kMatchHelp}, {kMatches, kMatchesMatchHelp}}},
     {.name = "--match-on",
      .choices = {"doppler", "true-sky", "moon"},
-     .commands = kWindow,
-     .help = {{kWindow, kMatchOnHelp}}},
+     .commands = kSpanning,
+     .help = {{kWindow, kMatchOnHelp}, {kMatches, kMatchesMatchOnHelp}}},
     {.name = "--plot",
      .value = "FILE.svg",
-     .commands = kWindow,
+     .commands = kSpanning,
      .hint = ValueHint::kSvgFile,
-     .help = {{kWindow, "also draw every site's Doppler velocity over the window\n"}}},
-    {.name = "--true-sky", .commands = kEvery, .help = {{kWindow, kTrueSkyHelp}, {kNowCommand, kNowTrueSkyHelp}}},
+     .help = {{kWindow, "also draw every site's Doppler velocity over the window\n"}, {kMatches, kMatchesPlotHelp}}},
+    {.name = "--true-sky", .commands = kFigures, .help = {{kWindow, kTrueSkyHelp}, {kNowCommand, kNowTrueSkyHelp}}},
     {.name = "--moon",
-     .commands = kEvery,
+     .commands = kFigures,
      .help = {{kWindow, kMoonHelp}, {kNowCommand, "the same for the real sky's Moon figures\n"}}},
-    {.name = "--freq", .value = "MHZ", .commands = kEvery, .help = {{kEvery, kFreqHelp}}},
+    {.name = "--freq", .value = "MHZ", .commands = kFigures, .help = {{kFigures, kFreqHelp}}},
     {.name = "--printer",
      .value = "TARGET",
-     .commands = kWindow,
+     .commands = kSpanning,
      .hint = ValueHint::kFile,
-     .help = {{kWindow, kPrinterHelp}}},
-    {.name = "--printer-timeout", .value = "SECONDS", .commands = kWindow, .help = {{kWindow, kPrinterTimeoutHelp}}},
+     .help = {{kSpanning, kPrinterHelp}}},
+    {.name = "--printer-timeout",
+     .value = "SECONDS",
+     .commands = kSpanning,
+     .help = {{kSpanning, kPrinterTimeoutHelp}}},
     {.name = "--watch", .commands = kNowCommand, .help = {{kNowCommand, kWatchHelp}}},
     {.name = "--rig", .value = "[HOST][:PORT]", .commands = kNowCommand, .help = {{kNowCommand, kRigHelp}}},
     {.name = "--track",
@@ -165,7 +206,7 @@ const std::vector<OptionSpec> kOptions = {
     {.name = "--help", .shortName = "-h", .commands = kEvery, .help = {{kEvery, "show this text\n"}}},
 };
 
-const char* const kCommandNames[] = {"scan", "overview", "now"};
+const char* const kCommandNames[] = {"scan", "overview", "now", "matches"};
 
 }  // namespace
 
@@ -177,6 +218,7 @@ const std::vector<std::string>& PrintoutCommands() {
 }
 
 unsigned PrintoutCommandBit(const std::string& command) {
+  if (command == "matches") return kMatchesCommand;
   return command == "overview" ? kOverviewCommand : command == "now" ? kNowCommand : kScanCommand;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The one table of the printouts' options: `heliovel scan`, `overview` and `now`. The command
+// The one table of the printouts' options: `heliovel scan`, `overview`, `now` and `matches`. The command
 // line is read against it, and their --help, the bash completion and the manual page's
 // option lists are made from it (or checked against it).
 #include <string>
@@ -14,15 +14,16 @@ enum : unsigned {
   kScanCommand = 1,
   kOverviewCommand = 2,
   kNowCommand = 4,
+  kMatchesCommand = 8,
   kWindowCommands = kScanCommand | kOverviewCommand,
-  kEveryCommand = kScanCommand | kOverviewCommand | kNowCommand
+  kEveryCommand = kScanCommand | kOverviewCommand | kNowCommand | kMatchesCommand
 };
 
 // PrintoutOptions: every option of the printouts, in the order their --help lists them.
 const std::vector<OptionSpec>& PrintoutOptions();
 
-// PrintoutCommands: the words that name a printout ("scan", "overview", "now"), in the
-// order of their bits.
+// PrintoutCommands: the words that name a printout ("scan", "overview", "now", "matches"), in
+// the order of their bits.
 const std::vector<std::string>& PrintoutCommands();
 
 // PrintoutCommandBit: the bit of the printout named command (one of PrintoutCommands).

@@ -73,8 +73,52 @@ const char* const kExitHelp =
     "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
     "value.\n";
 
+// What `matches` prints, and after its options how it finds the instants and what its CSV
+// holds.
+const char* const kMatchesHead =
+    "Usage: heliovel matches --site LAT,LON[,ELEV][,ZONE]|NAME --site ... [...]\n"
+    "         (--around perihelion|aphelion --year Y [--before N] [--after N]\n"
+    "          | --from YYYY-MM-DD --to YYYY-MM-DD) [options]\n"
+    "\n"
+    "The matched spans: one row per span of time during which the velocities of\n"
+    "all sites lie within KMH of each other (the largest minus the smallest at\n"
+    "most KMH), found to the second between the hours a scan shows. Each row: the\n"
+    "span's first and last second within the band (UTC) and its length; the\n"
+    "crossing inside it (two sites: the second nearest to where their velocities\n"
+    "are equal; more: the second of the smallest spread) with the spread there;\n"
+    "every site's velocity at the crossing, its classic zone clock's time then\n"
+    "and, for a site with a ZONE, its real local time. The end gives the number of\n"
+    "spans, their total length and their share of the window.\n"
+    "\n";
+const char* const kMatchesNotes =
+    "\n"
+    "The window runs from 00:00 UTC of its first day to 00:00 UTC of the day after\n"
+    "its last; a span that runs over its edge is cut there and says so.\n"
+    "\n"
+    "How the instants are found. The true sky and the Moon are computed at any\n"
+    "instant: the search steps from hour to hour and looks closer wherever the\n"
+    "difference of two sites, bent as fast as the sites' turn with the Earth lets\n"
+    "it, could come within the band; each end and crossing is then found by root\n"
+    "finding on the figures themselves, to the second. An end lies within the\n"
+    "band and the second beyond it outside.\n"
+    "The classic figures exist only at each site's passes (whole UTC hours).\n"
+    "Between two passes each site's velocity is a cubic through the four passes\n"
+    "around them (a parabola or a line next to an hour that the site's classic\n"
+    "clock skips; a gap is never bridged, a span there is cut), and every end and\n"
+    "crossing found on those curves is marked interpolated (~ in the text). Where\n"
+    "the passes on both sides of an hour show every difference with the same sign\n"
+    "and none within the band, a span is reported there only when the curves\n"
+    "themselves come within the band.\n"
+    "\n"
+    "The CSV's columns: span,start_utc,end_utc,length_s,start_cut,end_cut (window,\n"
+    "gap or empty),interpolated (1 or 0),crossing_utc,spread_kmh, then for each\n"
+    "site N siteN_velocity_kmh,siteN_zone_meridian_deg,siteN_zone_clock (the zone\n"
+    "clock's reading, ISO 8601 without offset) and, when a site names a ZONE,\n"
+    "siteN_local_time (ISO 8601 with the offset; empty for the others).\n";
+
 // UsageHead: the usage lines and what the command prints, up to its options.
 std::string UsageHead(unsigned command) {
+  if (command == kMatchesCommand) return kMatchesHead;
   if (command == kNowCommand) {
     return "Usage: heliovel now --site LAT,LON[,ELEV][,ZONE]|NAME [--site ...] [options]\n"
            "\n"
@@ -138,6 +182,8 @@ std::string WindowNotes(bool scan) {
 // WithoutErfa: what a program built without ERFA refuses, or nothing.
 std::string WithoutErfa(unsigned command) {
   if (TrueSkyAvailable()) return "";
+  if (command == kMatchesCommand)
+    return "\nThis heliovel was built without ERFA: --match-on true-sky and moon are refused.\n";
   if (command == kScanCommand) {
     return "This heliovel was built without ERFA: --true-sky is refused, and so are\n"
            "--moon and --apsis real; --around centres on the classic apsis.\n";
@@ -151,6 +197,13 @@ std::string WithoutErfa(unsigned command) {
 std::string PrintoutUsage(const std::string& command) {
   const unsigned bit = PrintoutCommandBit(command);
   std::string text = UsageHead(bit) + OptionLines(PrintoutOptions(), bit) + kSitesNote;
+  if (bit == kMatchesCommand) {
+    text += kMatchesNotes;
+    return text + WithoutErfa(bit) +
+           "\n"
+           "Exit status: 0 done, 1 an output could not be written, 2 a wrong option or\n"
+           "value (one site, a band of 0 or less, a window without passes).\n";
+  }
   if (bit != kNowCommand) text += WindowNotes(bit == kScanCommand);
   return text + WithoutErfa(bit) + kExitHelp;
 }

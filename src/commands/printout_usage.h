@@ -4,7 +4,8 @@
 
 namespace heliovel {
 
-// PrintoutUsage: the text of `heliovel scan --help`, `overview --help` or `now --help`.
+// PrintoutUsage: the text of `heliovel scan --help`, `overview --help`, `now --help` or
+// `matches --help`.
 std::string PrintoutUsage(const std::string& command);
 
 }  // namespace heliovel

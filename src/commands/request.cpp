@@ -116,12 +116,19 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   } else if (name == "--to") {
     r.to = ReadDate(name, v);
   } else if (name == "--format") {
-    if (v != "text" && v != "csv") Refuse("bad format '" + v + "' for --format: text or csv is needed");
-    r.format = v == "csv" ? OutputFormat::kCsv : OutputFormat::kText;
+    if (v == "json") {
+      r.format = OutputFormat::kJson;
+    } else {
+      if (v != "text" && v != "csv") Refuse("bad format '" + v + "' for --format: text, csv or json is needed");
+      r.format = v == "csv" ? OutputFormat::kCsv : OutputFormat::kText;
+    }
   } else if (name == "--clock") {
     r.clock = ReadChoice(name, v) == 0 ? RowClock::kUtc : RowClock::kZone;
   } else if (name == "--match") {
     const std::optional<double> n = ReadDecimal(v);
+    // A span needs a band of some width: the velocities are equal only at an instant.
+    if (r.kind == PrintoutKind::kMatches && !(n && *n > 0))
+      Refuse("bad value '" + v + "' for --match: a band of km/h above 0 is needed");
     if (!n || *n < 0) Refuse("bad value '" + v + "' for --match: a number of km/h, 0 or more, is needed");
     r.matchKmh = *n;
   } else if (name == "--match-on") {
@@ -192,8 +199,15 @@ void CheckRigCombination(const PrintoutRequest& r, const std::set<std::string>& 
 // CheckCombination: the options given (seen) fit together for r's command.
 void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& seen) {
   if (r.sites.empty()) Refuse("no site: give at least one --site LAT,LON[,ELEV][,ZONE] or --site NAME");
-  if (r.matchOn == MatchKind::kTrueSky && !r.trueSky) Refuse("option '--match-on true-sky' needs --true-sky");
-  if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
+  if (r.kind == PrintoutKind::kMatches) {
+    // The spans compare the sites' figures: the true sky and the Moon are computed for them.
+    if (r.sites.size() < 2) Refuse("one site has nothing to match: give --site twice or more");
+    if (r.matchOn == MatchKind::kTrueSky) NeedsTrueSky("--match-on true-sky", "the true sky");
+    if (r.matchOn == MatchKind::kMoon) NeedsTrueSky("--match-on moon", "the real sky's Moon figures");
+  } else {
+    if (r.matchOn == MatchKind::kTrueSky && !r.trueSky) Refuse("option '--match-on true-sky' needs --true-sky");
+    if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
+  }
   if (seen.count("--printer-timeout") != 0 && !r.printerTarget) Refuse("option '--printer-timeout' needs --printer");
   if (r.kind == PrintoutKind::kNow) return CheckRigCombination(r, seen);
   const bool byDates = seen.count("--from") != 0 || seen.count("--to") != 0;
@@ -206,8 +220,9 @@ void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& see
     if (seen.count(option) != 0) Refuse("option '" + std::string(option) + "' needs --around");
   }
   if (seen.count("--from") == 0 || seen.count("--to") == 0) {
-    Refuse(r.kind == PrintoutKind::kScan ? "no window: give --around perihelion|aphelion --year Y, or --from and --to"
-                                         : "no window: give --from and --to");
+    Refuse(r.kind != PrintoutKind::kOverview
+               ? "no window: give --around perihelion|aphelion --year Y, or --from and --to"
+               : "no window: give --from and --to");
   }
   if (r.to < r.from) {
     Refuse("empty window: --to " + IsoDateText(r.to) + " is before --from " + IsoDateText(r.from));
@@ -219,9 +234,10 @@ void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& see
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
   PrintoutRequest r;
   const std::string& command = args.at(0);
-  r.kind = command == "overview" ? PrintoutKind::kOverview
-           : command == "now"    ? PrintoutKind::kNow
-                                 : PrintoutKind::kScan;
+  r.kind = command == "overview"  ? PrintoutKind::kOverview
+           : command == "now"     ? PrintoutKind::kNow
+           : command == "matches" ? PrintoutKind::kMatches
+                                  : PrintoutKind::kScan;
   // The real apsis where the true sky is built; without it, the classic one, as the help says.
   r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
   const std::vector<OptionSpec> options = OptionsOf(PrintoutOptions(), PrintoutCommandBit(command));

@@ -14,7 +14,7 @@
 
 namespace heliovel {
 
-enum class OutputFormat { kText, kCsv };
+enum class OutputFormat { kText, kCsv, kJson };
 // Where --around centres the window: the real apsis from the true sky, or the hour this
 // program's own Sun model gives.
 enum class ApsisModel { kReal, kClassic };

@@ -107,6 +107,7 @@ const std::vector<OptionSpec>& ProgramOptions() { return kOptions; }
 std::string UsageText() {
   return "Usage: heliovel [--printer TARGET] [--printer-timeout SECONDS]\n"
          "       heliovel scan|overview|now --site LAT,LON[,ELEV] ... (see their --help)\n"
+         "       heliovel matches --site ... --site ... (see its --help)\n"
          "       heliovel --help | --version\n"
          "\n"
          "Works through the days hour by hour for an observer's site and a starting date:\n"
@@ -116,6 +117,7 @@ std::string UsageText() {
          "'scan' (one row per hour) and 'overview' (one row per day) print the same figures\n"
          "for one or several sites over a window of dates, as text, CSV or a plot; 'now'\n"
          "prints them for the hour that is running.\n"
+         "'matches' gives, to the second, the spans at which several sites match.\n"
          "\n"
          "Options:\n" +
          OptionLines(kOptions, 1) +

@@ -6,8 +6,9 @@
 
 namespace heliovel {
 
-// kNow: the figures of the hour that is running (`heliovel now`).
-enum class PrintoutKind { kScan, kOverview, kNow };
+// kNow: the figures of the hour that is running (`heliovel now`); kMatches: the spans during
+// which the sites' velocities match (`heliovel matches`).
+enum class PrintoutKind { kScan, kOverview, kNow, kMatches };
 
 // How the rows of several sites are paired: at the same UTC instant, or at the same hour of
 // each site's own zone clock.

@@ -249,6 +249,7 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
                          " at which " + MatchedWhat(p.matchOn) + " of all sites lie within " + NumberWord(p.matchKmh) +
                          " Km/Hr of each other.");
   }
+  if (p.spans && p.kind != PrintoutKind::kNow) paragraphs.push_back(SpanNote(p));
   if (p.realCentre) {
     paragraphs.push_back(RealCentreNote(*p.realCentre, p.centre));
   } else if (p.centre) {
@@ -265,8 +266,60 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
 
 std::string MatchSummary(const PrintoutFacts& f) {
   if (f.sites.size() < 2 || f.kind == PrintoutKind::kNow) return {};
+  if (f.spans && f.kind == PrintoutKind::kScan) {
+    return "Matched hours: " + std::to_string(f.matchedCount) + " of " + std::to_string(f.passCount) +
+           "; matched spans between the hours: " + std::to_string(f.spans->count) + " (heliovel matches)";
+  }
   return "Matched hours: " + std::to_string(f.matchedCount) + " of " + std::to_string(f.passCount) +
          " (all sites within " + NumberWord(f.matchKmh) + " Km/Hr)";
+}
+
+namespace {
+
+// "1:02:03": seconds as hours, minutes and seconds.
+std::string HoursText(long long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02d:%02d", seconds / 3600, static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60));
+  return text;
+}
+
+// "10.7": seconds as minutes to a tenth, rounded, without the locale.
+std::string MinutesText(long long seconds) {
+  const long long tenths = (seconds * 10 + 30) / 60;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
+std::string SpanNote(const PrintoutFacts& f) {
+  if (!f.spans) return {};
+  return "Between the hours the velocities match for longer than the hours show: the window holds " +
+         std::to_string(f.spans->count) + " matched spans, " + HoursText(f.spans->seconds) + " in all, during which " +
+         MatchedWhat(f.matchOn) + " of all sites lie within " + NumberWord(f.matchKmh) +
+         " Km/Hr of each other; heliovel matches lists them to the second.";
+}
+
+std::vector<std::string> SpanDayLines(const PrintoutFacts& f) {
+  std::vector<std::string> lines;
+  if (!f.spans || f.kind != PrintoutKind::kOverview || f.spans->count == 0) return lines;
+  lines.push_back("Spans by UTC day of their crossing (heliovel matches; days without left out):");
+  std::string line;
+  CivilDate date = f.first;
+  for (std::size_t d = 0; d < f.spans->dayCounts.size(); ++d, date = AddDays(date, 1)) {
+    if (f.spans->dayCounts[d] == 0) continue;  // the days without a span are left out
+    const std::string count = std::to_string(f.spans->dayCounts[d]);
+    const std::string minutes = MinutesText(f.spans->daySeconds[d]);
+    const std::string cell = IsoDateText(date) + std::string(count.size() < 3 ? 3 - count.size() : 0, ' ') + count +
+                             std::string(minutes.size() < 6 ? 6 - minutes.size() : 0, ' ') + minutes;
+    if (!line.empty() && line.size() + 4 + cell.size() > kTextWidth) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : "    ") + cell;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace heliovel

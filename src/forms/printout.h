@@ -23,6 +23,16 @@ struct Printout {
   std::optional<double> freqMhz;            // --freq: each velocity's shift in Hz beside it
 };
 
+// The matched spans of a scan's or overview's window, counted for its notes and its end
+// (`heliovel matches` lists them): [day] those whose crossing falls on the window's day with
+// that index (UTC days), and their length.
+struct SpanTally {
+  std::size_t count = 0;
+  long long seconds = 0;
+  std::vector<std::size_t> dayCounts;
+  std::vector<long long> daySeconds;
+};
+
 // What a printout's words are made of, known before its rows are written (from a first pass
 // over the window when the rows are streamed).
 struct PrintoutFacts {
@@ -45,6 +55,7 @@ struct PrintoutFacts {
   std::size_t passCount = 0;                // the rows: hour passes, or UTC instants
   bool byInstant = false;                   // rows paired at the same UTC instant (else by zone clock)
   bool localTime = false;                   // some site shows its time zone's civil time
+  std::optional<SpanTally> spans;           // with two sites or more and a band above 0
 };
 
 // FactsOf: the facts of a printout held in memory.
@@ -88,7 +99,13 @@ std::string PrintoutTitle(const PrintoutFacts& f);
 // PrintoutNotes: the paragraphs under the site lines (what the columns are, the match, the
 // centre and the apsides in the window), each one unbroken text.
 std::vector<std::string> PrintoutNotes(const PrintoutFacts& f);
-// MatchSummary: the matched hours of the window with two sites or more; empty otherwise.
+// MatchSummary: the matched hours of the window with two sites or more, and the spans between
+// them when counted; empty otherwise.
 std::string MatchSummary(const PrintoutFacts& f);
+// SpanNote: the notes' paragraph on the spans between the hours; empty unless counted.
+std::string SpanNote(const PrintoutFacts& f);
+// SpanDayLines: the overview's lines of the spans of each day that has any, after its summary;
+// empty unless some were counted.
+std::vector<std::string> SpanDayLines(const PrintoutFacts& f);
 
 }  // namespace heliovel

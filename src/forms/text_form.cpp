@@ -178,6 +178,7 @@ TextLayout LayOutFacts(const PrintoutFacts& facts, const Table& table) {
   }
   layout.bands = LayOutBands(table);
   layout.summary = MatchSummary(facts);
+  layout.spanDays = SpanDayLines(facts);
   return layout;
 }
 
@@ -185,8 +186,9 @@ TextLayout LayOutFacts(const PrintoutFacts& facts, const Table& table) {
 
 TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
                            const std::optional<RealApsisTime>& realCentre, const std::vector<SiteSpec>& siteSpecs,
-                           std::optional<double> freqMhz, std::optional<RowPick> pick)
+                           std::optional<double> freqMhz, std::optional<RowPick> pick, std::optional<SpanTally> spans)
     : source_(source), pick_(std::move(pick)) {
+  facts_.spans = std::move(spans);
   const std::size_t sites = source.sites().size();
   facts_.kind = kind;
   facts_.first = source.first();
@@ -334,6 +336,9 @@ bool WriteText(const TextPrintout& t, const TextPut& put) {
     if (!put(heading) || !t.WriteBandRows(b, put)) return false;
   }
   if (!l.summary.empty() && !put("\n" + l.summary + "\n")) return false;
+  std::string days;
+  for (const std::string& line : l.spanDays) days += line + "\n";
+  if (!days.empty() && !put("\n" + days)) return false;
   return true;
 }
 
@@ -370,6 +375,10 @@ void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDat
           if (lastBand && row == rows && !l.summary.empty()) {
             print("");
             print(l.summary);
+          }
+          if (lastBand && row == rows && !l.spanDays.empty()) {
+            print("");
+            for (const std::string& line : l.spanDays) print(line);
           }
           print(HardcopyFormFeed());
         }

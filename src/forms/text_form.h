@@ -24,8 +24,9 @@ struct TextLayout {
   std::string title;
   std::vector<std::string> siteLines;
   std::vector<std::string> notes;
-  std::vector<TableBand> bands;  // as many blocks per band as fit in kTextWidth
-  std::string summary;           // the matched hours, with two sites or more
+  std::vector<TableBand> bands;       // as many blocks per band as fit in kTextWidth
+  std::string summary;                // the matched hours, with two sites or more
+  std::vector<std::string> spanDays;  // the overview's spans by day, after the summary (counted ones)
 };
 
 // Takes bytes in order; false when they could not be written.
@@ -39,11 +40,12 @@ class TextPrintout {
  public:
   // centre, realCentre: where an --around window was centred; siteSpecs: the sites as given
   // (their names and zones), may be empty; freqMhz: an Hz column beside each velocity (--freq);
-  // pick: only the rows of one instant (kind kNow, its table a scan's).
+  // pick: only the rows of one instant (kind kNow, its table a scan's); spans: the matched
+  // spans of the window, for the notes and the end.
   TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
                const std::optional<RealApsisTime>& realCentre = std::nullopt,
                const std::vector<SiteSpec>& siteSpecs = {}, std::optional<double> freqMhz = std::nullopt,
-               std::optional<RowPick> pick = std::nullopt);
+               std::optional<RowPick> pick = std::nullopt, std::optional<SpanTally> spans = std::nullopt);
 
   // Layout: every line but the rows (the bands' rows empty); RowCount: the rows of a band.
   const TextLayout& Layout() const { return layout_; }

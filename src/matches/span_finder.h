@@ -24,6 +24,9 @@ struct MatchSpan {
   double spreadKmh = 0;               // the largest minus the smallest velocity there
   std::vector<double> velocitiesKmh;  // [site] at the crossing, km/h
   bool interpolated = false;          // found on interpolated curves (the classic passes)
+  // [site] the meridian (degrees west, the daylight-saving shift included) of the site's
+  // classic zone clock at the crossing; set by the window's search (match_window.h).
+  std::vector<double> zoneMeridianDeg;
 
   long long LengthSeconds() const { return endUtc - startUtc; }
 };

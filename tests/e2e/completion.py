@@ -30,14 +30,14 @@ def help_options(command=None):
 
 class Completion(unittest.TestCase):
     def test_every_option_of_each_command(self):
-        for command in ("scan", "overview", "now"):
+        for command in ("scan", "overview", "now", "matches"):
             with self.subTest(command=command):
                 self.assertEqual(complete(["heliovel", command, "--"]), help_options(command))
         self.assertEqual(complete(["heliovel", "--"]), help_options())
         self.assertEqual(complete(["heliovel", ""]), ["now", "overview", "scan"])
 
     def test_fixed_values(self):
-        cases = [("--format", ["csv", "text"]), ("--around", ["aphelion", "perihelion"]),
+        cases = [("--format", ["csv", "json", "text"]), ("--around", ["aphelion", "perihelion"]),
                  ("--apsis", ["classic", "real"]), ("--clock", ["utc", "zone"]),
                  ("--match-on", ["doppler", "moon", "true-sky"])]
         for option, values in cases:

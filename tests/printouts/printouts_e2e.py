@@ -115,7 +115,9 @@ def test_hardcopy(heliovel):
                 check(shown == paper_row, "site %d %s %s: text %s, hardcopy %s" % (s + 1, key[0], key[1], shown, paper_row))
     matched = sum(1 for row in bands[0] if row[-1] == "*")
     summary = [l for l in text.splitlines() if l.startswith("Matched hours: ")]
-    check(summary == ["Matched hours: %d of 504 (all sites within 10 Km/Hr)" % matched], "summary %s for %d marks" % (summary, matched))
+    # The spans between the hours follow the count (heliovel matches lists them).
+    check(len(summary) == 1 and summary[0].startswith("Matched hours: %d of 504; matched spans between the hours: " % matched)
+          and summary[0].endswith(" (heliovel matches)"), "summary %s for %d marks" % (summary, matched))
 
 
 def utc_of(text):
@@ -160,7 +162,7 @@ def test_utc_pairing(heliovel):
     text = scan(heliovel, args)
     matched = sum(1 for r in rows if r["match"] == "1") // 2
     check("Rows are paired at the same UTC instant" in text.replace("\n", " "), "the notes do not say how rows pair")
-    check("Matched hours: %d of 504 (all sites within 10 Km/Hr)" % matched in text, "the summary is not %d of 504" % matched)
+    check("Matched hours: %d of 504; matched spans between the hours: " % matched in text, "the summary is not %d of 504" % matched)
     # --clock zone: today's rows, each with its own UTC.
     zone_rows = read_csv(scan(heliovel, args + ["--format", "csv", "--clock", "zone"]))
     check([(r["date"], r["hour"]) for r in zone_rows[0::2]] == [(r["date"], r["hour"]) for r in zone_rows[1::2]],

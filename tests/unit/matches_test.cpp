@@ -229,6 +229,24 @@ TEST(MatchesTrueSky, FirstExampleHasTwoSpansADayEachBetweenItsSignChangingHours)
   }
 }
 
+TEST(MatchesTrueSky, TheMoonsSpansEndsAreExactAndThreeSitesMeetAtTheirSmallestSpread) {
+  SkySeries moon({{46, 124, 0}, {40.7, 74, 33}}, MatchKind::kMoon);
+  const std::vector<MatchSpan> spans = FindSpans(moon, kExampleFrom, kExampleFrom + 3 * 86400, 10);
+  EXPECT_GE(spans.size(), 5u);
+  for (const MatchSpan& s : spans) ExpectEndsExact(moon, s, 10, kExampleFrom, kExampleFrom + 3 * 86400);
+  SkySeries three({{46, 124, 0}, {40.7, 74, 33}, {-33.87, -151.21, 190}}, MatchKind::kTrueSky);
+  for (const MatchSpan& s : FindSpans(three, kExampleFrom, kExampleFrom + 3 * 86400, 300)) {
+    ExpectEndsExact(three, s, 300, kExampleFrom, kExampleFrom + 3 * 86400);
+    // The smallest spread: a second either side is no smaller.
+    std::vector<double> v(3);
+    for (long long t : {s.crossingUtc - 1, s.crossingUtc + 1}) {
+      if (t < s.startUtc || t > s.endUtc) continue;
+      three.At(t, v.data());
+      EXPECT_GE(Spread(v.data(), 3), s.spreadKmh);
+    }
+  }
+}
+
 TEST(MatchesTrueSky, TheRateBoundHoldsOverADay) {
   const TrueSkySite a{46, 124, 0};
   const TrueSkySite b{40.7, 74, 33};

@@ -200,7 +200,7 @@ TEST(PrintoutRequest, ReadsEveryOption) {
   EXPECT_EQ(n.sites.size(), 2u);
   EXPECT_EQ(n.format, OutputFormat::kCsv);
   EXPECT_TRUE(n.watch);
-  EXPECT_EQ(PrintoutCommands(), (std::vector<std::string>{"scan", "overview", "now"}));
+  EXPECT_EQ(PrintoutCommands(), (std::vector<std::string>{"scan", "overview", "now", "matches"}));
 }
 
 // The figures of the real sky: asked for and matched on, or, without ERFA, refused; --around
@@ -326,7 +326,7 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
        "'--year' needs --around"},
       {{"overview", "--site", "46,124", "--around", "perihelion", "--year", "1995"},
        "'--around' belongs to 'heliovel scan'"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--format", "json"}, "format 'json'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--format", "xml"}, "format 'xml'"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--match", "-1"}, "'-1' for --match"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--plot", "out.png"},
        "'out.png' for --plot"},
@@ -342,8 +342,8 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
       {{"scan", "--site", "--help"}, "site '--help'"},  // a value is taken whatever it begins with
       {{"overview", "--bogus", "--help"}, "unknown option '--bogus'"},
       // The first wrong thing on the line is the one named.
-      {{"scan", "--format", "json", "--site"}, "format 'json'"},
-      {{"scan", "extra", "--format", "json"}, "unexpected argument 'extra'"},
+      {{"scan", "--format", "xml", "--site"}, "format 'xml'"},
+      {{"scan", "extra", "--format", "xml"}, "unexpected argument 'extra'"},
       {{"scan", "--site", "46,124", "--site", "1,1", "--to", "x", "--to", "y"}, "date 'x'"},
       {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--"}, "unknown option '--'"},
       // Misspelled options, and those of another printout.

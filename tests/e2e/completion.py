@@ -34,7 +34,7 @@ class Completion(unittest.TestCase):
             with self.subTest(command=command):
                 self.assertEqual(complete(["heliovel", command, "--"]), help_options(command))
         self.assertEqual(complete(["heliovel", "--"]), help_options())
-        self.assertEqual(complete(["heliovel", ""]), ["now", "overview", "scan"])
+        self.assertEqual(complete(["heliovel", ""]), ["matches", "now", "overview", "scan"])
 
     def test_fixed_values(self):
         cases = [("--format", ["csv", "json", "text"]), ("--around", ["aphelion", "perihelion"]),

@@ -1,7 +1,7 @@
 """The manual page's option lists, written by hand, against the table of options the program's
 --help is made from: its OPTIONS are the program's own, SCAN AND OVERVIEW OPTIONS those of
-scan and overview, with "(scan only)" on exactly the ones overview lacks, and NOW those that
-only now takes; each with the value names of the table."""
+scan and overview, with "(scan only)" on exactly the ones overview lacks, and NOW and MATCHES
+those that only now or matches takes; each with the value names of the table."""
 import os
 import re
 import subprocess
@@ -54,6 +54,11 @@ class ManualPage(unittest.TestCase):
         self.assertEqual(heads_of(entries), sorted(set(scan) | set(overview)))
         scan_only = sorted(h for heads, text in entries if text.startswith("(scan only") for h in heads)
         self.assertEqual(scan_only, sorted(set(scan) - set(overview)))
+
+    def test_matches_options(self):
+        matches = table_heads("matches")
+        shared = set(table_heads("scan")) | set(table_heads("overview"))
+        self.assertEqual(heads_of(manual_entries("MATCHES")), sorted(set(matches) - shared))
 
     def test_now_options(self):
         now = table_heads("now")

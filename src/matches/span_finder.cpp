@@ -41,6 +41,11 @@ class SpanSearch {
   bool Core(const Sample& a, const Sample& b, MatchSpan& span, double& slope);
   void Start(MatchSpan& span, double slope);
   void End(MatchSpan& span, double slope);
+  // Recentre: a span found from its first hour alone, reaching over more hours, takes the
+  // crossing of the whole span: for two sites the first second where their velocities are
+  // equal, else the second of the least spread near the grid's least.
+  void Recentre(MatchSpan& span);
+  void SetCrossing(MatchSpan& span, long long x);
   double Difference(long long t) {
     const Sample& s = At(t);
     return s.v[0] - s.v[1];
@@ -154,6 +159,43 @@ void SpanSearch::End(MatchSpan& span, double slope) {
   span.endUtc = ChangeSecond([this](long long t) { return Excess(t); }, in, Excess(in), out, Excess(out), guess);
 }
 
+void SpanSearch::SetCrossing(MatchSpan& span, long long x) {
+  const Sample& c = At(x);
+  span.crossingUtc = x;
+  span.spreadKmh = c.spread;
+  span.velocitiesKmh = c.v;
+}
+
+void SpanSearch::Recentre(MatchSpan& span) {
+  const long long first = (span.startUtc - from_ + kSpanGridSeconds - 1) / kSpanGridSeconds;
+  const long long last = (span.endUtc - from_) / kSpanGridSeconds;
+  if (last <= first) return;  // within an hour or two of the grid: the core's search covered it
+  auto at = [this](long long k) -> const Sample& { return grid_[static_cast<std::size_t>(k)]; };
+  if (n_ == 2) {
+    for (long long k = first; k < last; ++k) {
+      const double d0 = at(k).v[0] - at(k).v[1];
+      const double d1 = at(k + 1).v[0] - at(k + 1).v[1];
+      if ((d0 > 0) == (d1 > 0)) continue;
+      double gx = 0;
+      double gAfter = 0;
+      const long long x = ChangeSecond([this](long long t) { return Difference(t); }, at(k).t, d0, at(k + 1).t, d1,
+                                       std::nullopt, &gx, &gAfter);
+      SetCrossing(span, std::fabs(gAfter) < std::fabs(gx) ? x + 1 : x);
+      return;
+    }
+  }
+  long long best = first;
+  for (long long k = first; k <= last; ++k) {
+    if (at(k).spread < at(best).spread) best = k;
+  }
+  const long long a = std::max(span.startUtc, at(best).t - kSpanGridSeconds);
+  const long long b = std::min(span.endUtc, at(best).t + kSpanGridSeconds);
+  double low = 0;
+  const long long x =
+      LowestSecond([this](long long t) { return At(t).spread; }, a, At(a).spread, b, At(b).spread, &low);
+  if (low < span.spreadKmh) SetCrossing(span, x);
+}
+
 std::vector<MatchSpan> SpanSearch::Run() {
   const long long steps = (to_ - from_) / kSpanGridSeconds;
   for (long long k = 0; k <= steps; ++k) {
@@ -178,6 +220,7 @@ std::vector<MatchSpan> SpanSearch::Run() {
     if (!Core(a, b, span, slope)) continue;
     Start(span, slope);
     End(span, slope);
+    if (slope == 0) Recentre(span);
     covered = span.endUtc;
     spans.push_back(std::move(span));
   }

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "figures/ordered_work.h"
-#include "figures/utc_rows.h"
 #include "matches/pass_series.h"
 #include "matches/sky_series.h"
 
@@ -21,50 +20,24 @@ constexpr long long kMarginHours = 2;
 constexpr std::size_t kRunsPerWorker = 4;
 constexpr std::size_t kFewestRunDays = 8;
 
-// One site's zone meridians of the classic passes at a run's whole hours.
-struct ZoneHours {
-  std::vector<double> meridianDeg;  // [hour from the grid's start]
-  std::vector<char> present;
-};
-
-// The classic passes of one site over a run: its Doppler velocities and its zone meridians.
-void WalkSite(const ObserverSite& site, long long gridStart, std::size_t count, PassSamples& samples,
-              ZoneHours& zones) {
-  samples.kmh.assign(count, 0);
-  samples.present.assign(count, 0);
-  zones.meridianDeg.assign(count, 0);
-  zones.present.assign(count, 0);
-  InstantWalk walk(site, gridStart);
-  RowPass row;
-  for (std::size_t k = 0; k < count; ++k) {
-    const HourFigures* f = walk.At(gridStart + static_cast<long long>(k) * kHour, row);
-    if (f == nullptr) continue;
-    samples.kmh[k] = f->dopplerVelocityKmh;
-    samples.present[k] = 1;
-    zones.meridianDeg[k] = f->zoneMeridianDeg;
-    zones.present[k] = 1;
-  }
-}
-
 // The zone meridian at t: that of the pass of the hour holding t, or of the last pass before
 // it where the clock skips that hour.
-double MeridianAt(const ZoneHours& z, long long gridStart, long long t) {
+double MeridianAt(const PassSamples& p, long long gridStart, long long t) {
   long long k = (t - gridStart) / kHour;
-  k = std::clamp<long long>(k, 0, static_cast<long long>(z.present.size()) - 1);
-  while (k > 0 && z.present[static_cast<std::size_t>(k)] == 0) --k;
-  return z.meridianDeg[static_cast<std::size_t>(k)];
+  k = std::clamp<long long>(k, 0, static_cast<long long>(p.present.size()) - 1);
+  while (k > 0 && p.present[static_cast<std::size_t>(k)] == 0) --k;
+  return p.zoneMeridianDeg[static_cast<std::size_t>(k)];
 }
 
 // The spans of one run of days, from runFrom to runTo.
 std::vector<MatchSpan> RunSpans(const MatchWindow& w, long long runFrom, long long runTo) {
   const long long gridStart = runFrom - kMarginHours * kHour;
   const std::size_t count = static_cast<std::size_t>((runTo - runFrom) / kHour + 2 * kMarginHours + 1);
-  std::vector<PassSamples> samples(w.sites.size());
-  std::vector<ZoneHours> zones(w.sites.size());
-  for (std::size_t s = 0; s < w.sites.size(); ++s) WalkSite(w.sites[s], gridStart, count, samples[s], zones[s]);
+  std::vector<PassSamples> samples;
+  for (const ObserverSite& site : w.sites) samples.push_back(ClassicSamples(site, gridStart, count));
   std::unique_ptr<VelocitySeries> series;
   if (w.kind == MatchKind::kDoppler) {
-    series = std::make_unique<PassSeries>(std::move(samples), gridStart);
+    series = std::make_unique<PassSeries>(samples, gridStart);
   } else {
     std::vector<TrueSkySite> sky;
     for (const ObserverSite& s : w.sites) sky.push_back({s.latitudeDeg, s.longitudeDeg, s.elevationFeet});
@@ -72,7 +45,7 @@ std::vector<MatchSpan> RunSpans(const MatchWindow& w, long long runFrom, long lo
   }
   std::vector<MatchSpan> spans = FindSpans(*series, runFrom, runTo, w.bandKmh);
   for (MatchSpan& span : spans) {
-    for (const ZoneHours& z : zones) span.zoneMeridianDeg.push_back(MeridianAt(z, gridStart, span.crossingUtc));
+    for (const PassSamples& p : samples) span.zoneMeridianDeg.push_back(MeridianAt(p, gridStart, span.crossingUtc));
   }
   return spans;
 }

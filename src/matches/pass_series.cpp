@@ -18,6 +18,7 @@ PassSamples ClassicSamples(const ObserverSite& site, long long gridStart, std::s
   PassSamples out;
   out.kmh.assign(count, 0);
   out.present.assign(count, 0);
+  out.zoneMeridianDeg.assign(count, 0);
   InstantWalk walk(site, gridStart);
   RowPass row;
   for (std::size_t k = 0; k < count; ++k) {
@@ -25,6 +26,7 @@ PassSamples ClassicSamples(const ObserverSite& site, long long gridStart, std::s
     if (f == nullptr) continue;
     out.kmh[k] = f->dopplerVelocityKmh;
     out.present[k] = 1;
+    out.zoneMeridianDeg[k] = f->zoneMeridianDeg;
   }
   return out;
 }

@@ -16,12 +16,13 @@ namespace heliovel {
 struct PassSamples {
   std::vector<double> kmh;
   std::vector<char> present;
+  std::vector<double> zoneMeridianDeg;  // [k] its zone clock's meridian (degrees west), where present
 };
 
-// ClassicSamples: site's Doppler velocities (km/h) at the count whole UTC hours from
-// gridStart (seconds from 1970, a whole hour), from its unbroken run of passes begun before
-// them; where its zone clock skips an hour it has none, where it repeats one the first pass
-// is taken (as the scan pairs them).
+// ClassicSamples: site's Doppler velocities (km/h) and zone meridians at the count whole UTC
+// hours from gridStart (seconds from 1970, a whole hour), from its unbroken run of passes
+// begun before them; where its zone clock skips an hour it has none, where it repeats one
+// the first pass is taken (as the scan pairs them).
 PassSamples ClassicSamples(const ObserverSite& site, long long gridStart, std::size_t count);
 
 class PassSeries : public VelocitySeries {

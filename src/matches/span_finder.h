@@ -33,7 +33,14 @@ struct MatchSpan {
 
 // The grid the search steps along: whole hours, the instants at which the true sky's hourly
 // change is computed anyway (each instant serves two evaluations an hour apart) and at which
-// the classic passes lie.
+// the classic passes lie. The step is safe because an hour is passed over only when, for some
+// pair of sites, the difference has one sign at both ends and, bent as much as its curvature
+// bound M allows (VelocitySeries::CurvatureBound: for the true sky and the Moon, the sites'
+// turn with the Earth, sky_series.h), still stays out of the band: it cannot dip by more than
+// M h^2 / 8 below the lower end. For the first example M is about 78 km/h per hour squared,
+// under 10 km/h over an hour, so about one hour in twelve is looked at more closely, and no span
+// of any length can hide inside the others. A longer step would only send more hours to the
+// closer look; a shorter one would compute instants the search does not need.
 inline constexpr long long kSpanGridSeconds = 3600;
 
 // FindSpans: the spans of series within [from, to] (UTC seconds; to - from a whole number of

@@ -170,7 +170,7 @@ TEST(MatchesPassSeries, CubicThroughFourPassesAndNoBridgeOverAGap) {
     p.kmh.push_back(cubic(k));
     p.present.push_back(k != 5);
   }
-  PassSamples flat{std::vector<double>(8, 0), std::vector<char>(8, 1)};
+  PassSamples flat{std::vector<double>(8, 0), std::vector<char>(8, 1), {}};
   PassSeries series({p, flat}, 0);
   double v[2];
   ASSERT_TRUE(series.At(2 * 3600 + 1800, v));
@@ -187,8 +187,8 @@ TEST(MatchesPassSeries, CubicThroughFourPassesAndNoBridgeOverAGap) {
 
 TEST(MatchesPassSeries, SpanCutAtAGapAndNoSpanFromTheSameSignOnBothSides) {
   // Site 1's passes fall through the band between 2 and 3; pass 4 is missing.
-  PassSamples p{{60, 40, 20, -20, -40, -60, -80}, {1, 1, 1, 1, 0, 1, 1}};
-  PassSamples zero{std::vector<double>(7, 0), std::vector<char>(7, 1)};
+  PassSamples p{{60, 40, 20, -20, -40, -60, -80}, {1, 1, 1, 1, 0, 1, 1}, {}};
+  PassSamples zero{std::vector<double>(7, 0), std::vector<char>(7, 1), {}};
   PassSeries series({p, zero}, 0);
   std::vector<MatchSpan> spans = FindSpans(series, 0, 6 * 3600, 10);
   ASSERT_EQ(spans.size(), 1u);
@@ -196,8 +196,8 @@ TEST(MatchesPassSeries, SpanCutAtAGapAndNoSpanFromTheSameSignOnBothSides) {
   EXPECT_GT(spans[0].crossingUtc, 2 * 3600);
   EXPECT_LT(spans[0].crossingUtc, 3 * 3600);
   // Passes 40, 30, 35, 50: one sign on both sides, none within 10, the cubic never below 29.
-  PassSamples same{{40, 30, 35, 50}, {1, 1, 1, 1}};
-  PassSeries none({same, PassSamples{std::vector<double>(4, 0), std::vector<char>(4, 1)}}, 0);
+  PassSamples same{{40, 30, 35, 50}, {1, 1, 1, 1}, {}};
+  PassSeries none({same, PassSamples{std::vector<double>(4, 0), std::vector<char>(4, 1), {}}}, 0);
   EXPECT_TRUE(FindSpans(none, 0, 3 * 3600, 10).empty());
 }
 

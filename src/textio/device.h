@@ -1,6 +1,8 @@
 #pragma once
 // The two output devices, screen and printer. Each knows its current column; the item rules
 // (the fit rule, TAB, numbers with their blanks) live in Device and hold for both.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -61,8 +63,13 @@ class Screen final : public Device {
   void EndLine();
   void WriteRaw(std::string_view chars) { WriteChars(chars); }
 
-  // Writes what is buffered. Throws ScreenGone when the output went away.
+  // Writes what is buffered. Throws ScreenGone when the output went away, or BreakRequested
+  // when a break cuts a wait for the screen short (what it did not take stays buffered).
   void Flush();
+  // After a break: writes what the screen takes within graceMs milliseconds, break or not; when
+  // it did not take everything, drops the rest and writes nothing more. Throws ScreenGone as
+  // Flush does.
+  void FlushAfterBreak(int graceMs);
   // Everything written so far, for a screen without a file descriptor (a copy, good until
   // the next call).
   const std::string& Text() const;
@@ -88,7 +95,13 @@ class Screen final : public Device {
   void WriteLineEnd() override;
 
  private:
-  void WriteOut(std::string_view bytes);
+  // Writes size bytes at bytes; written counts what the screen took, also when it throws.
+  // Waits for a screen that takes nothing give way to the break (BreakRequested).
+  void WriteOut(const char* bytes, std::size_t size, std::size_t& written);
+  // One write that does not wait where the system offers one (a pipe or a socket).
+  ssize_t WriteSome(const char* bytes, std::size_t size);
+  // The first n bytes of the buffer were written: the rest moves to the front.
+  void DropWritten(std::size_t n);
   // Room for n more bytes (grows only for an item larger than the spare room, or for a
   // screen without a file descriptor, which keeps everything).
   void Reserve(std::size_t n) {
@@ -103,6 +116,7 @@ class Screen final : public Device {
   }
   static constexpr std::size_t kFlushSize = 1 << 16;
   int fd_;
+  bool writesWithoutWaiting_ = false;  // pwritev2(RWF_NOWAIT): a full pipe says so, never blocks
   std::unique_ptr<char[]> data_;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;

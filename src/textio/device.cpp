@@ -301,7 +301,13 @@ void Printer::WriteLineEnd() {
 
 void Printer::Flush() {
   if (buffer_.empty()) return;
-  connection_.Send(buffer_);
+  std::size_t sent = 0;
+  try {
+    connection_.Send(buffer_, sent);
+  } catch (...) {
+    buffer_.erase(0, sent);  // what the printer took is never sent again
+    throw;
+  }
   buffer_.clear();
 }
 

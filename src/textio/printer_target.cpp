@@ -52,6 +52,19 @@ ssize_t WriteWithoutSigpipe(int fd, std::string_view bytes) {
   return n;
 }
 
+// Whether a write into fd may raise SIGPIPE in this process: only a pipe or a socket raises
+// it, and an ignored SIGPIPE that this thread does not block is dropped where it is raised.
+bool SigpipeCanReach(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) return false;
+  struct sigaction current {};
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0) return true;
+  const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+  return !ignored || sigismember(&blocked, SIGPIPE) == 1;
+}
+
 int MsLeft(long long deadlineMs) {
   const long long left = deadlineMs - MonotonicMs();
   return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
@@ -123,6 +136,7 @@ void PrinterConnection::OpenPath(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd >= 0) {
       fd_ = fd;
+      holdSigpipe_ = SigpipeCanReach(fd);
       return;
     }
     if (errno == EINTR) {
@@ -188,6 +202,7 @@ void PrinterConnection::StartSpooler(std::string_view command) {
   SetNonblocking(input[1]);
   SetNonblocking(errors[0]);
   fd_ = input[1];
+  holdSigpipe_ = SigpipeCanReach(fd_);
   errorFd_ = errors[0];
   spooler_ = pid;
 }
@@ -210,7 +225,8 @@ void PrinterConnection::DrainSpoolerText() noexcept {
 
 void PrinterConnection::CheckSpooler() {
   if (spooler_ <= 0) return;
-  DrainSpoolerText();
+  // A spooler that closed its input shows in the write (EPIPE, nothing taken), and its error
+  // output is read during every wait; only its end can hide behind a child that holds the input.
   int status = 0;
   const pid_t r = ::waitpid(spooler_, &status, WNOHANG);
   if (r == spooler_ || (r < 0 && errno != EINTR)) {
@@ -218,22 +234,23 @@ void PrinterConnection::CheckSpooler() {
     DrainSpoolerText();
     Fail("Device I/O error");  // it ended before its input did: the rows would be lost
   }
-  pollfd p{fd_, POLLOUT, 0};
-  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) {
-    DrainSpoolerText();
-    Fail("Device I/O error");  // it closed its input
-  }
 }
 
-void PrinterConnection::Send(std::string_view bytes) {
+ssize_t PrinterConnection::Write(std::string_view bytes) {
+  return holdSigpipe_ ? WriteWithoutSigpipe(fd_, bytes) : ::write(fd_, bytes.data(), bytes.size());
+}
+
+void PrinterConnection::Send(std::string_view bytes, std::size_t& sent) {
+  sent = 0;
   CheckSpooler();
   waitNoted_ = false;
-  long long deadline = MonotonicMs() + timeoutMs_;
-  while (!bytes.empty()) {
-    const ssize_t n = WriteWithoutSigpipe(fd_, bytes);
+  // The printer's time runs from the first write it refuses after taking bytes: set then.
+  long long deadline = -1;
+  while (sent < bytes.size()) {
+    const ssize_t n = Write(bytes.substr(sent));
     if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      deadline = MonotonicMs() + timeoutMs_;  // the printer took bytes: its time starts again
+      sent += static_cast<std::size_t>(n);
+      deadline = -1;  // the printer took bytes: its time starts again
       continue;
     }
     if (n < 0 && errno == EINTR) {
@@ -245,6 +262,7 @@ void PrinterConnection::Send(std::string_view bytes) {
       DrainSpoolerText();
       Fail(PrinterMessageForError(error));
     }
+    if (deadline < 0) deadline = MonotonicMs() + timeoutMs_;
     if (MsLeft(deadline) == 0) Fail("Device timeout");
     NoteWait();
     pollfd fds[2] = {{fd_, POLLOUT, 0}, {errorFd_, POLLIN, 0}};  // poll skips a negative fd
@@ -257,7 +275,7 @@ void PrinterConnection::Send(std::string_view bytes) {
 std::size_t PrinterConnection::SendWhatFits(std::string_view bytes) noexcept {
   std::size_t sent = 0;
   while (fd_ >= 0 && sent < bytes.size()) {
-    const ssize_t n = WriteWithoutSigpipe(fd_, bytes.substr(sent));
+    const ssize_t n = Write(bytes.substr(sent));
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (!(n < 0 && errno == EINTR)) {

@@ -54,9 +54,12 @@ class PrinterConnection {
   // Opens a path (created or truncated) or starts the spooler. A FIFO is waited for until a
   // reader comes. Throws PrinterFailure, or BreakRequested when a break cuts the wait short.
   void Open(const std::string& target);
-  // Sends every byte, or throws PrinterFailure or BreakRequested. A spooler that has ended
-  // or closed its input is a failure before anything is sent.
-  void Send(std::string_view bytes);
+  // Sends every byte, or throws PrinterFailure or BreakRequested; sent counts the bytes the
+  // printer took, also when it throws. A spooler that has ended or closed its input is a
+  // failure before anything is sent. A file or a device takes one write(2) per piece; a pipe
+  // too when the process ignores SIGPIPE (as the program does from its start), else SIGPIPE
+  // is held back around the write. The handling is read when the connection opens.
+  void Send(std::string_view bytes, std::size_t& sent);
   // Sends what the printer takes at once without waiting; gives how many bytes that was.
   std::size_t SendWhatFits(std::string_view bytes) noexcept;
   // Closes; for a spooler waits (up to the timeout) until it has taken the job and throws
@@ -72,6 +75,7 @@ class PrinterConnection {
  private:
   void OpenPath(const std::string& path);
   void StartSpooler(std::string_view command);
+  ssize_t Write(std::string_view bytes);
   void CheckSpooler();
   void DrainSpoolerText() noexcept;
   void NoteWait();
@@ -80,6 +84,7 @@ class PrinterConnection {
   [[noreturn]] void Fail(std::string message);
 
   int fd_ = -1;
+  bool holdSigpipe_ = true;  // a write into fd_ could raise SIGPIPE: it is held back around it
   pid_t spooler_ = -1;
   int errorFd_ = -1;         // the read end of the spooler's standard error
   std::string spoolerText_;  // its first bytes; the rest is read and dropped

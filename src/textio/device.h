@@ -231,8 +231,9 @@ class Printer final : public Device {
   // PrinterFailure (or BreakRequested) when that fails. Does nothing when the printer was
   // never opened.
   void Close();
-  // After a break: sends what the printer takes at once, closes, and gives a spooler half a
-  // second to report; throws PrinterFailure when it reports a failure in that time.
+  // After a break: sends what the printer takes at once, closes, and gives a spooler up to
+  // half a second to take what it was sent and a moment more to report; throws
+  // PrinterFailure when it reports a failure in that time.
   void CloseAfterBreak();
   // Closes without reporting anything and without waiting, for the ways out after a failure.
   void CloseQuietly() noexcept;

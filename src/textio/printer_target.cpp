@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -28,6 +29,9 @@ constexpr std::size_t kSpoolerTextKept = 2000;
 constexpr int kLookAgainMs = 20;
 // How long a spooler is given after a break or a failure before it is left to itself.
 constexpr int kAbandonGraceMs = 200;
+// How long a spooler that has every byte is waited for, to hear of a failure it reports at
+// once, before it is left to finish its job on its own.
+constexpr int kSpoolerReportMs = 50;
 
 // write(2) with SIGPIPE held back: a reader that went away gives EPIPE, never the signal,
 // whatever the program's handling of SIGPIPE. A SIGPIPE this write raised is taken back.
@@ -336,24 +340,40 @@ void PrinterConnection::Close() {
   if (closeError != 0) Fail(PrinterMessageForError(closeError));
 }
 
-void PrinterConnection::CloseWithin(int graceMs) {
-  if (fd_ >= 0) ::close(fd_);
+void PrinterConnection::WaitUntilTaken(long long deadlineMs) noexcept {
+  // A pipe tells what it still holds, not when it empties: looked at again every kLookAgainMs.
+  // A spooler whose error output has ended reads no more.
+  int held = 0;
+  while (errorFd_ >= 0 && ::ioctl(fd_, FIONREAD, &held) == 0 && held > 0 && MsLeft(deadlineMs) > 0) {
+    pollfd p{errorFd_, POLLIN, 0};
+    WaitForFds(&p, 1, std::min(kLookAgainMs, MsLeft(deadlineMs)), nullptr, true);
+    if (p.revents != 0) DrainSpoolerText();
+  }
+}
+
+bool PrinterConnection::CloseAndWaitBriefly(int graceMs, int& status) noexcept {
+  const long long deadline = MonotonicMs() + graceMs;
+  if (fd_ >= 0) {
+    if (spooler_ > 0) WaitUntilTaken(deadline);
+    ::close(fd_);  // what the pipe still holds stays there for the spooler
+  }
   fd_ = -1;
-  if (spooler_ <= 0) return;
-  int status = 0;
-  const bool ended = WaitForSpooler(MonotonicMs() + graceMs, false, status);
+  if (spooler_ <= 0) return false;
+  const bool ended = WaitForSpooler(std::min(deadline, MonotonicMs() + kSpoolerReportMs), false, status);
   ReleaseSpooler();
-  if (ended && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) Fail("Device I/O error");
+  return ended;
+}
+
+void PrinterConnection::CloseWithin(int graceMs) {
+  int status = 0;
+  if (CloseAndWaitBriefly(graceMs, status) && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+    Fail("Device I/O error");
+  }
 }
 
 void PrinterConnection::Abandon() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (spooler_ > 0) {
-    int status = 0;
-    WaitForSpooler(MonotonicMs() + kAbandonGraceMs, false, status);
-  }
-  ReleaseSpooler();
+  int status = 0;
+  CloseAndWaitBriefly(kAbandonGraceMs, status);
 }
 
 bool ParsePrinterTimeout(const std::string& text, double& seconds) {

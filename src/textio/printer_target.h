@@ -66,10 +66,11 @@ class PrinterConnection {
   // PrinterFailure when it reports a failure. Throws BreakRequested when a break cuts the
   // wait short (the spooler is then left to finish on its own).
   void Close();
-  // Closes and waits for a spooler at most graceMs milliseconds, break or not; throws
-  // PrinterFailure when the spooler reported a failure within that time.
+  // Closes, break or not, once a spooler has taken every byte sent or graceMs milliseconds
+  // have passed, and waits a moment (within the grace) for it to end; throws PrinterFailure
+  // when it reported a failure in that time. A spooler still at work is left to finish.
   void CloseWithin(int graceMs);
-  // Closes without reporting; a spooler is given a moment to finish, then left to itself.
+  // The same without reporting anything.
   void Abandon() noexcept;
 
  private:
@@ -81,6 +82,8 @@ class PrinterConnection {
   void NoteWait();
   bool WaitForSpooler(long long deadlineMs, bool breakable, int& status);
   void ReleaseSpooler() noexcept;
+  void WaitUntilTaken(long long deadlineMs) noexcept;
+  bool CloseAndWaitBriefly(int graceMs, int& status) noexcept;
   [[noreturn]] void Fail(std::string message);
 
   int fd_ = -1;

@@ -163,6 +163,31 @@ class PrinterWaits(e.HardcopyRunCase):
                 self.assertGreater(len(got), 0)
                 self.assertEqual(bytes(got), full[:len(got)], "the printer's bytes end %r" % bytes(got[-160:]))
 
+    def test_a_break_leaves_a_spooler_that_has_every_row_at_once(self):
+        # At the day-28 prompt every row is with the spooler, which goes on after the end of its
+        # input: the program ends at once, and the spooler finishes its job on its own.
+        spooler = "|sh -c 'cat > \"$0\"; sleep 1; echo done > \"$0.done\"' " + self.kept
+        for sig in SIGNALS:
+            with self.subTest(signal=signal.Signals(sig).name):
+                for path in (self.kept, self.kept + ".done"):
+                    if os.path.exists(path):
+                        os.unlink(path)
+                run = e.PipedRun(["--printer", spooler], self.answers)
+                try:
+                    run.read_until_end_is(b" 28   DAY? ")
+                    e.assert_printout(self, wait_for_file(self.kept, len(self.printout)), self.printout)
+                    sent = time.monotonic()
+                    run.proc.send_signal(sig)
+                    status = run.proc.wait(timeout=e.TIMEOUT)
+                    seconds = time.monotonic() - sent
+                    _, out, err = run.finish()
+                finally:
+                    run.kill()
+                self.assertEqual((status, err), (0, b""))
+                self.assertTrue(out.endswith(b" 28   DAY? *Break*"), out[-60:])
+                self.assertLess(seconds, 0.3)
+                self.assertEqual(wait_for_file(self.kept + ".done", 5), b"done\n")
+
     def test_a_printer_that_takes_nothing_times_out(self):
         # A short timeout from the option or the environment; the run goes on until then.
         cases = [

@@ -294,6 +294,37 @@ void Printer::WriteChars(std::string_view chars) {
   if (buffer_.size() >= 8192) Flush();
 }
 
+bool Printer::AppendShort(std::string_view chars) {
+  if (chars.empty() || static_cast<int>(chars.size()) > kDeviceWidth - column_) return false;
+  for (const char c : chars) {
+    if (static_cast<unsigned char>(c) < 32) return false;
+  }
+  if (!connection_.IsOpen()) connection_.Open(target_);
+  buffer_.append(chars.data(), chars.size());
+  column_ += static_cast<int>(chars.size());
+  if (buffer_.size() >= 8192) Flush();
+  return true;
+}
+
+void Printer::PrintText(std::string_view text) {
+  // Short of the 80th column no line end goes first (the fit rule) and none comes after.
+  if (!AppendShort(text)) Device::PrintText(text);
+}
+
+void Printer::PrintNumber(double value, Precision precision) {
+  char text[kMaxNumberText + 1];
+  char* end = WriteNumberText(text, value, precision);
+  *end++ = ' ';
+  PrintText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void Printer::PrintTab(int n) {
+  const int t = std::max(n - 1, 0) % kDeviceWidth;
+  if (column_ > t + 1 || !AppendShort(kBlanks.substr(0, static_cast<std::size_t>(t + 1 - column_)))) {
+    Device::PrintTab(n);
+  }
+}
+
 void Printer::WriteLineEnd() {
   Put('\r');
   Put('\n');

@@ -218,6 +218,14 @@ class Printer final : public Device {
   explicit Printer(std::string target) : target_(std::move(target)) {}
   ~Printer() override;
 
+  // Device's item rules with the same bytes, an item that needs no line end straight into the
+  // buffer: no virtual call or temporary string per item. They hide Device's versions, which
+  // still give the same result through a Device&.
+  void PrintText(std::string_view text);
+  void PrintNumber(double value, Precision precision = Precision::kDouble);
+  void PrintTab(int n);
+  void EndLine() { WriteLineEnd(); }
+
   bool IsOpen() const { return connection_.IsOpen(); }
   // The printer timeout in seconds: how long the printer may take no byte.
   void SetTimeout(double seconds) { connection_.SetTimeout(seconds); }
@@ -245,6 +253,9 @@ class Printer final : public Device {
 
  private:
   void Put(char c);
+  // Appends printable characters that end before the 80th column; false (nothing done) for
+  // any other text, which takes Device's rules.
+  bool AppendShort(std::string_view chars);
   std::string target_;
   PrinterConnection connection_;
   std::string buffer_;

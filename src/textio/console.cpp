@@ -10,6 +10,12 @@
 #include "textio/answer.h"
 
 namespace heliovel {
+namespace {
+
+// How long the screen may take the rest of its bytes and the break mark after a break.
+constexpr int kScreenGraceAfterBreakMs = 50;
+
+}  // namespace
 
 Console::Console(const ConsoleSetup& setup)
     : screen_(setup.outputFd), printer_(setup.printerTarget), inputFd_(setup.inputFd) {
@@ -162,7 +168,13 @@ int Console::FinishFromCurrentException() {
       throw;
     } catch (const BreakRequested& request) {
       waitForKey = MarkBreak(request.signal);
-      screen_.Flush();
+      if (interactive_) {
+        screen_.Flush();
+      } else {
+        // A screen that takes nothing (a pipe nobody reads) holds the way out no longer than a
+        // stalled printer does; what it has not taken by then is dropped.
+        screen_.FlushAfterBreak(kScreenGraceAfterBreakMs);
+      }
       try {
         printer_.CloseAfterBreak();
       } catch (PrinterFailure& failure) {
@@ -195,6 +207,9 @@ int Console::FinishFromCurrentException() {
     }
     screen_.Flush();
   } catch (const ScreenGone&) {
+    printer_.CloseQuietly();
+  } catch (const BreakRequested&) {
+    // A break while the last of the screen waits to be written: the program ends as it would.
     printer_.CloseQuietly();
   }
   RestoreTerminal();

@@ -1,8 +1,15 @@
 #include "textio/device.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+
+#include "textio/break_check.h"
 
 namespace heliovel {
 
@@ -42,12 +49,18 @@ constexpr std::string_view kBlanks = "                                          
 constexpr std::size_t kScreenSpare = 4096;  // room beyond the flush size for the last items
 }  // namespace
 
-Screen::Screen(int fd) : fd_(fd), data_(new char[kFlushSize + kScreenSpare]), capacity_(kFlushSize + kScreenSpare) {}
+Screen::Screen(int fd) : fd_(fd), data_(new char[kFlushSize + kScreenSpare]), capacity_(kFlushSize + kScreenSpare) {
+  // A pipe or a socket nobody reads blocks a plain write for ever, out of reach of the break:
+  // those are written without waiting in the write itself, and waited for in a breakable poll.
+  struct stat st {};
+  writesWithoutWaiting_ = fd >= 0 && ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
 
 Screen::~Screen() {
   try {
     Flush();
   } catch (const ScreenGone&) {
+  } catch (const BreakRequested&) {
   }
 }
 
@@ -124,30 +137,94 @@ std::string Screen::CurrentLine() const {
   return line;
 }
 
-void Screen::WriteOut(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      size_ = 0;
-      fd_ = -1;  // nothing more reaches this screen
-      throw ScreenGone{error};
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+ssize_t Screen::WriteSome(const char* bytes, std::size_t size) {
+  if (writesWithoutWaiting_) {
+    iovec piece{const_cast<char*>(bytes), size};
+    const ssize_t n = ::pwritev2(fd_, &piece, 1, -1, RWF_NOWAIT);
+    if (n >= 0 || (errno != EOPNOTSUPP && errno != ENOSYS)) return n;
+    writesWithoutWaiting_ = false;  // a kernel without it: plain writes
   }
+  return ::write(fd_, bytes, size);
+}
+
+void Screen::WriteOut(const char* bytes, std::size_t size, std::size_t& written) {
+  written = 0;
+  while (written < size) {
+    // After a break a plain write goes only into a screen that takes bytes now.
+    if (!writesWithoutWaiting_ && g_breakSignal != 0) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, 0) == 0) BreakCheck();
+    }
+    const ssize_t n = WriteSome(bytes + written, size - written);
+    if (n >= 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    const int error = errno;
+    if (error == EINTR) {
+      BreakCheck();  // a plain write that waited, cut short by a signal
+      continue;
+    }
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (WaitForFds(&p, 1, -1) == WaitResult::kBreak) BreakCheck();
+      continue;
+    }
+    size_ = 0;
+    fd_ = -1;  // nothing more reaches this screen
+    throw ScreenGone{error};
+  }
+}
+
+void Screen::DropWritten(std::size_t n) {
+  // The current line's part among the written bytes is kept for CurrentLine().
+  if (lineStart_ == std::string::npos) {
+    flushedLineTail_.append(data_.get(), n);
+  } else if (lineStart_ < n) {
+    flushedLineTail_.assign(data_.get() + lineStart_, n - lineStart_);
+    lineStart_ = std::string::npos;
+  } else {
+    lineStart_ -= n;
+  }
+  std::memmove(data_.get(), data_.get() + n, size_ - n);
+  size_ -= n;
 }
 
 void Screen::Flush() {
   if (fd_ < 0 || size_ == 0) return;
-  if (lineStart_ == std::string::npos) {
-    flushedLineTail_.append(data_.get(), size_);
-  } else {
-    flushedLineTail_.assign(data_.get() + lineStart_, size_ - lineStart_);
+  std::size_t written = 0;
+  try {
+    WriteOut(data_.get(), size_, written);
+  } catch (const BreakRequested&) {
+    DropWritten(written);
+    throw;
   }
-  lineStart_ = std::string::npos;
-  WriteOut(std::string_view(data_.get(), size_));
-  size_ = 0;
+  DropWritten(size_);
+}
+
+void Screen::FlushAfterBreak(int graceMs) {
+  if (fd_ < 0) return;
+  const long long deadline = MonotonicMs() + graceMs;
+  while (size_ > 0) {
+    pollfd p{fd_, POLLOUT, 0};
+    const long long left = deadline - MonotonicMs();
+    if (left <= 0 || WaitForFds(&p, 1, static_cast<int>(left), nullptr, true) != WaitResult::kReady) break;
+    // A plain write of at most PIPE_BUF into a screen that polls writable does not wait.
+    const std::size_t piece = writesWithoutWaiting_ ? size_ : std::min<std::size_t>(size_, PIPE_BUF);
+    const ssize_t n = WriteSome(data_.get(), piece);
+    if (n > 0) {
+      DropWritten(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+      const int error = errno;
+      size_ = 0;
+      fd_ = -1;
+      throw ScreenGone{error};
+    }
+  }
+  if (size_ > 0) {
+    size_ = 0;
+    fd_ = -1;  // what the screen did not take in time is dropped, and so is anything after it
+  }
 }
 
 void Screen::DetachCurrentLine() {
@@ -160,10 +237,19 @@ void Screen::DetachCurrentLine() {
     Reserve(1);
     data_[size_++] = '\r';
   }
-  if (fd_ >= 0 && size_ > 0) WriteOut(std::string_view(data_.get(), size_));
-  size_ = 0;
-  flushedLineTail_ = std::move(tail);
   lineStart_ = std::string::npos;
+  flushedLineTail_ = std::move(tail);
+  if (fd_ >= 0 && size_ > 0) {
+    std::size_t written = 0;
+    try {
+      WriteOut(data_.get(), size_, written);
+    } catch (const BreakRequested&) {
+      std::memmove(data_.get(), data_.get() + written, size_ - written);
+      size_ -= written;
+      throw;
+    }
+  }
+  size_ = 0;
 }
 
 // ---- printer ----
@@ -208,6 +294,37 @@ void Printer::WriteChars(std::string_view chars) {
   if (buffer_.size() >= 8192) Flush();
 }
 
+bool Printer::AppendShort(std::string_view chars) {
+  if (chars.empty() || static_cast<int>(chars.size()) > kDeviceWidth - column_) return false;
+  for (const char c : chars) {
+    if (static_cast<unsigned char>(c) < 32) return false;
+  }
+  if (!connection_.IsOpen()) connection_.Open(target_);
+  buffer_.append(chars.data(), chars.size());
+  column_ += static_cast<int>(chars.size());
+  if (buffer_.size() >= 8192) Flush();
+  return true;
+}
+
+void Printer::PrintText(std::string_view text) {
+  // Short of the 80th column no line end goes first (the fit rule) and none comes after.
+  if (!AppendShort(text)) Device::PrintText(text);
+}
+
+void Printer::PrintNumber(double value, Precision precision) {
+  char text[kMaxNumberText + 1];
+  char* end = WriteNumberText(text, value, precision);
+  *end++ = ' ';
+  PrintText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void Printer::PrintTab(int n) {
+  const int t = std::max(n - 1, 0) % kDeviceWidth;
+  if (column_ > t + 1 || !AppendShort(kBlanks.substr(0, static_cast<std::size_t>(t + 1 - column_)))) {
+    Device::PrintTab(n);
+  }
+}
+
 void Printer::WriteLineEnd() {
   Put('\r');
   Put('\n');
@@ -215,7 +332,13 @@ void Printer::WriteLineEnd() {
 
 void Printer::Flush() {
   if (buffer_.empty()) return;
-  connection_.Send(buffer_);
+  std::size_t sent = 0;
+  try {
+    connection_.Send(buffer_, sent);
+  } catch (...) {
+    buffer_.erase(0, sent);  // what the printer took is never sent again
+    throw;
+  }
   buffer_.clear();
 }
 

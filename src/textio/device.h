@@ -1,6 +1,8 @@
 #pragma once
 // The two output devices, screen and printer. Each knows its current column; the item rules
 // (the fit rule, TAB, numbers with their blanks) live in Device and hold for both.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -61,8 +63,13 @@ class Screen final : public Device {
   void EndLine();
   void WriteRaw(std::string_view chars) { WriteChars(chars); }
 
-  // Writes what is buffered. Throws ScreenGone when the output went away.
+  // Writes what is buffered. Throws ScreenGone when the output went away, or BreakRequested
+  // when a break cuts a wait for the screen short (what it did not take stays buffered).
   void Flush();
+  // After a break: writes what the screen takes within graceMs milliseconds, break or not; when
+  // it did not take everything, drops the rest and writes nothing more. Throws ScreenGone as
+  // Flush does.
+  void FlushAfterBreak(int graceMs);
   // Everything written so far, for a screen without a file descriptor (a copy, good until
   // the next call).
   const std::string& Text() const;
@@ -88,7 +95,13 @@ class Screen final : public Device {
   void WriteLineEnd() override;
 
  private:
-  void WriteOut(std::string_view bytes);
+  // Writes size bytes at bytes; written counts what the screen took, also when it throws.
+  // Waits for a screen that takes nothing give way to the break (BreakRequested).
+  void WriteOut(const char* bytes, std::size_t size, std::size_t& written);
+  // One write that does not wait where the system offers one (a pipe or a socket).
+  ssize_t WriteSome(const char* bytes, std::size_t size);
+  // The first n bytes of the buffer were written: the rest moves to the front.
+  void DropWritten(std::size_t n);
   // Room for n more bytes (grows only for an item larger than the spare room, or for a
   // screen without a file descriptor, which keeps everything).
   void Reserve(std::size_t n) {
@@ -103,6 +116,7 @@ class Screen final : public Device {
   }
   static constexpr std::size_t kFlushSize = 1 << 16;
   int fd_;
+  bool writesWithoutWaiting_ = false;  // pwritev2(RWF_NOWAIT): a full pipe says so, never blocks
   std::unique_ptr<char[]> data_;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
@@ -204,6 +218,14 @@ class Printer final : public Device {
   explicit Printer(std::string target) : target_(std::move(target)) {}
   ~Printer() override;
 
+  // Device's item rules with the same bytes, an item that needs no line end straight into the
+  // buffer: no virtual call or temporary string per item. They hide Device's versions, which
+  // still give the same result through a Device&.
+  void PrintText(std::string_view text);
+  void PrintNumber(double value, Precision precision = Precision::kDouble);
+  void PrintTab(int n);
+  void EndLine() { WriteLineEnd(); }
+
   bool IsOpen() const { return connection_.IsOpen(); }
   // The printer timeout in seconds: how long the printer may take no byte.
   void SetTimeout(double seconds) { connection_.SetTimeout(seconds); }
@@ -217,8 +239,9 @@ class Printer final : public Device {
   // PrinterFailure (or BreakRequested) when that fails. Does nothing when the printer was
   // never opened.
   void Close();
-  // After a break: sends what the printer takes at once, closes, and gives a spooler half a
-  // second to report; throws PrinterFailure when it reports a failure in that time.
+  // After a break: sends what the printer takes at once, closes, and gives a spooler up to
+  // half a second to take what it was sent and a moment more to report; throws
+  // PrinterFailure when it reports a failure in that time.
   void CloseAfterBreak();
   // Closes without reporting anything and without waiting, for the ways out after a failure.
   void CloseQuietly() noexcept;
@@ -230,6 +253,9 @@ class Printer final : public Device {
 
  private:
   void Put(char c);
+  // Appends printable characters that end before the 80th column; false (nothing done) for
+  // any other text, which takes Device's rules.
+  bool AppendShort(std::string_view chars);
   std::string target_;
   PrinterConnection connection_;
   std::string buffer_;

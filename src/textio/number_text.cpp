@@ -66,32 +66,27 @@ bool ScaledFloor(std::uint64_t m, int e, int k, std::uint64_t& out) {
 }
 
 // The leading 17 digits of a positive finite a, exactly, without decimal conversion of the
-// whole value: a = m * 2^e, the first digit's power E found from the binary exponent and
-// confirmed by 10^16 <= floor(a * 10^(16 - E)) < 10^17. False outside the 128-bit range.
+// whole value: a = m * 2^e with 2^b <= a < 2^(b+1), so the first digit's power E is
+// floor(b * log10(2)) or one more, and floor(a * 10^(16 - floor(b * log10(2)))) has 17 or 18
+// digits; of 18 the last goes. False outside the 128-bit range.
 bool FastLeading17(double a, Leading17& r) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
   const int biased = static_cast<int>(bits >> 52) & 0x7ff;
   if (biased == 0) return false;  // subnormal
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int e = biased - 1075;
-  const int b = biased - 1023;  // 2^b <= a < 2^(b+1)
-  // About floor(b * log10(2)) (78913 / 2^18 is log10(2) to within 2^-20): E itself or one
-  // off, and the test below steps to E.
+  const int b = biased - 1023;
+  // 78913 / 2^18 gives floor(b * log10(2)) exactly for every b a double has.
   int exponent = (b * 78913) >> 18;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    std::uint64_t x;
-    if (!ScaledFloor(m, e, 16 - exponent, x)) return false;
-    if (x >= kTen17) {
-      ++exponent;
-    } else if (x < kTen16) {
-      --exponent;
-    } else {
-      r.leading = x;
-      r.exponent = exponent;
-      return true;
-    }
+  std::uint64_t x;
+  if (!ScaledFloor(m, e, 16 - exponent, x)) return false;
+  if (x >= kTen17) {
+    x /= 10;  // floor(floor(y) / 10) is floor(y / 10)
+    ++exponent;
   }
-  return false;
+  r.leading = x;
+  r.exponent = exponent;
+  return true;
 }
 #else
 bool FastLeading17(double, Leading17&) { return false; }
@@ -144,150 +139,163 @@ Leading17 SlowLeading17(double a) {
   return r;
 }
 
-// "00" "01" ... "99": two digits per division.
-constexpr char kDigitPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-
-// Writes the count (at most 8) decimal digits of x, leading zeros included, ending just
-// before end.
-void WriteDigits8(char* end, std::uint32_t x, int count) {
-  for (; count >= 2; count -= 2) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (x % 100), 2);
-    x /= 100;
+// "00" "01" ... "99" as two characters each, the first in the low byte.
+struct DigitPairTable {
+  std::uint16_t pair[100];
+  constexpr DigitPairTable() : pair() {
+    for (int k = 0; k < 100; ++k) pair[k] = static_cast<std::uint16_t>(('0' + k / 10) | (('0' + k % 10) << 8));
   }
-  if (count == 1) *--end = static_cast<char>('0' + x % 10);
-}
+};
+constexpr DigitPairTable kPairs;
 
-// The 8 digits of x below 10^8 at out: halves, then pairs, each split independent of the
-// others, so that the divisions overlap instead of waiting on one another.
-void WriteEightDigits(char* out, std::uint32_t x) {
+// The 8 decimal digits of x below 10^8, leading zeros included, as characters in the order
+// they have in memory (the first digit in the lowest byte). The four pairs are independent
+// lookups, put together in a register.
+std::uint64_t EightDigits(std::uint32_t x) {
   const std::uint32_t high = x / 10000;
   const std::uint32_t low = x % 10000;
-  std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
-  std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
-  std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
-  std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+  return kPairs.pair[high / 100] | (std::uint64_t{kPairs.pair[high % 100]} << 16) |
+         (std::uint64_t{kPairs.pair[low / 100]} << 32) | (std::uint64_t{kPairs.pair[low % 100]} << 48);
 }
 
-// The same for count up to 16 digits: two halves in 32-bit arithmetic.
-void WriteDigits(char* end, std::uint64_t x, int count) {
-  if (count == 16) {
-    WriteEightDigits(end - 16, static_cast<std::uint32_t>(x / 100000000));
-    WriteEightDigits(end - 8, static_cast<std::uint32_t>(x % 100000000));
-    return;
-  }
-  if (count > 8) {
-    WriteDigits8(end, static_cast<std::uint32_t>(x % 100000000), 8);
-    WriteDigits8(end - 8, static_cast<std::uint32_t>(x / 100000000), count - 8);
-  } else {
-    WriteDigits8(end, static_cast<std::uint32_t>(x), count);
-  }
-}
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030ull;  // "00000000"
 
-// 10^k for k = 0 .. 15.
-constexpr std::uint64_t kPowersOfTen[16] = {
-    1,         10,         100,         1000,         10000,         100000,         1000000,         10000000,
-    100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
+// Stores 8 bytes at out.
+void Store8(char* out, std::uint64_t bytes) { std::memcpy(out, &bytes, 8); }
+
+// The zero digits at the end of eight digit characters (8 when all are zeros).
+int TrailingZeroDigits(std::uint64_t digits) { return std::countl_zero(digits ^ kZeroDigits) / 8; }
+
+// Writes x below 10^8 without leading zeros (0 as "0") at o; returns its end. Writes 8 bytes.
+char* WriteShortInteger(char* o, std::uint32_t x) {
+  const std::uint64_t digits = EightDigits(x);
+  // The lowest bytes are the first digits; the eighth digit always stays.
+  const int leadingZeros = std::countr_zero((digits ^ kZeroDigits) | (std::uint64_t{1} << 56)) / 8;
+  Store8(o, digits >> (8 * leadingZeros));
+  return o + 8 - leadingZeros;
+}
 
 // Writes the whole number n (below 10^16) without leading zeros at o; returns its end.
+// Writes up to 16 bytes.
 char* WriteInteger(char* o, std::uint64_t n) {
   // Hours, minutes and small counts: straight from the table.
   if (n < 100) {
+    const std::uint16_t pair = kPairs.pair[n];
     if (n < 10) {
-      *o = static_cast<char>('0' + n);
+      *o = static_cast<char>(pair >> 8);
       return o + 1;
     }
-    std::memcpy(o, kDigitPairs + 2 * n, 2);
+    std::memcpy(o, &pair, 2);
     return o + 2;
   }
-  // Digits from the bit length: 1233 / 4096 is just below log10(2), so the estimate is the
-  // count or one less.
-  const int bits = 64 - std::countl_zero(n | 1);
-  int count = (bits * 1233) >> 12;
-  if (count < 16 && n >= kPowersOfTen[count]) ++count;
-  if (count == 0) count = 1;
-  WriteDigits(o + count, n, count);
-  return o + count;
+  if (n < 100000000) return WriteShortInteger(o, static_cast<std::uint32_t>(n));
+  o = WriteShortInteger(o, static_cast<std::uint32_t>(n / 100000000));
+  Store8(o, EightDigits(static_cast<std::uint32_t>(n % 100000000)));
+  return o + 8;
+}
+
+// The 16 digit characters high (the first 8) and low, as they stand in memory, with a point
+// after the first k (1 to 15) at o: 17 characters, up to 24 bytes written. Built in registers
+// and stored whole, never read back.
+void StoreWithPoint(char* o, std::uint64_t high, std::uint64_t low, int k) {
+  Store8(o, high);
+  if (k < 8) {
+    Store8(o + k + 1, (high >> (8 * k)) | (low << (64 - 8 * k)));
+    Store8(o + k + 9, low >> (8 * k));
+  } else {
+    Store8(o + 8, low);
+    Store8(o + k + 1, low >> (8 * (k - 8)));
+  }
+  o[k] = '.';
+}
+
+// The fixed form of n significant digits (characters high, low; zeros after them), the last
+// of power of ten p with n + p <= 16: the digits with zeros after (p >= 0), with a point among
+// them, or after a point and zeros. Writes up to 32 bytes at o; returns the end.
+char* WriteFixed(char* o, std::uint64_t high, std::uint64_t low, int n, int p) {
+  if (p >= 0) {  // the zeros after the digits are the digits' own
+    Store8(o, high);
+    Store8(o + 8, low);
+    return o + n + p;
+  }
+  const int whole = n + p;
+  if (whole >= 1) {
+    StoreWithPoint(o, high, low, whole);
+    return o + n + 1;
+  }
+  *o++ = '.';
+  Store8(o, kZeroDigits);
+  Store8(o + 8, kZeroDigits);
+  o -= whole;
+  Store8(o, high);
+  Store8(o + 8, low);
+  return o + n;
 }
 
 // The digits part of a nonzero finite |v| = a (no sign) at o; returns its end. At most 22
-// characters (the exponent form of 16 digits and a three-digit exponent).
+// characters (the exponent form of 16 digits and a three-digit exponent), up to 33 bytes
+// written.
 char* WriteMagnitude(char* o, double a, Precision precision) {
   // Whole numbers of up to 15 digits print as themselves in both precisions' fixed form
-  // when they need no rounding (single precision keeps at most 7 digits). The cast is exact
-  // and cheaper than floor for the values below 10^15 it is tried on.
-  if (a < 1e15 && static_cast<double>(static_cast<std::int64_t>(a)) == a &&
-      (precision == Precision::kDouble || a < 1e7)) {
-    return WriteInteger(o, static_cast<std::uint64_t>(a));
+  // when they need no rounding (single precision keeps at most 7 digits). A double from 1 to
+  // 2^52 is whole when the mantissa bits below its point are zero.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+  const int power = static_cast<int>(bits >> 52) - 1023;  // 2^power <= a (normal a)
+  if (power >= 0 && power < 52) {
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int fraction = 52 - power;
+    const std::uint64_t whole = mantissa >> fraction;
+    if ((mantissa & ((std::uint64_t{1} << fraction) - 1)) == 0 &&
+        whole < (precision == Precision::kDouble ? 1000000000000000ull : 10000000ull)) {
+      return WriteInteger(o, whole);
+    }
   }
 
   Leading17 t;
   if (!FastLeading17(a, t)) t = SlowLeading17(a);
   int exponent = t.exponent;
   // Round to 16 digits on the 17th, a half up; a carry out of all nines gives 10^15.
-  std::uint64_t kept = t.leading / 10 + (t.leading % 10 >= 5 ? 1 : 0);
+  std::uint64_t kept = (t.leading + 5) / 10;
   if (kept == kTen16) {
     kept = kTen16 / 10;
     ++exponent;
   }
-  int n = 16;
-  int maxDigits = 16;
-  if (precision == Precision::kSingle) {
+  // The significant digits as characters, the first 8 in high, and their count n.
+  std::uint64_t high, low;
+  int n;
+  int maxDigits;
+  if (precision == Precision::kDouble) {
+    high = EightDigits(static_cast<std::uint32_t>(kept / 100000000));
+    low = EightDigits(static_cast<std::uint32_t>(kept % 100000000));
+    n = 16 - (low != kZeroDigits ? TrailingZeroDigits(low) : 8 + TrailingZeroDigits(high));
+    maxDigits = 16;
+  } else {
     // The 16-digit result once more to 7, on its 8th digit.
-    maxDigits = 7;
-    n = 7;
-    const bool up = (kept / 100000000) % 10 >= 5;
-    kept = kept / 1000000000 + (up ? 1 : 0);
+    kept = (kept / 100000000 + 5) / 10;
     if (kept == 10000000) {
       kept = 1000000;
       ++exponent;
     }
-  }
-  // kept has exactly n digits: its trailing zeros are its trailing zero digits.
-  while (n > 1 && kept % 10 == 0) {
-    kept /= 10;
-    --n;
+    high = EightDigits(static_cast<std::uint32_t>(kept * 10));
+    low = kZeroDigits;
+    n = 8 - TrailingZeroDigits(high);
+    maxDigits = 7;
   }
   const int p = exponent - (n - 1);  // power of ten of the last digit
 
-  // The digits go straight to the output; where a point stands among them, they are written
-  // one place on and the part before the point is moved back.
-  if (std::abs(p) <= maxDigits && n + p <= maxDigits) {
-    if (p >= 0) {
-      WriteDigits(o + n, kept, n);
-      o = std::fill_n(o + n, p, '0');
-    } else if (n + p >= 1) {
-      const int whole = n + p;
-      WriteDigits(o + 1 + n, kept, n);
-      for (int i = 0; i < whole; ++i) o[i] = o[i + 1];
-      o[whole] = '.';
-      o += n + 1;
-    } else {
-      *o++ = '.';
-      o = std::fill_n(o, -(n + p), '0');
-      WriteDigits(o + n, kept, n);
-      o += n;
-    }
+  if (std::abs(p) <= maxDigits && n + p <= maxDigits) return WriteFixed(o, high, low, n, p);
+  if (n > 1) {
+    StoreWithPoint(o, high, low, 1);
+    o += n + 1;
   } else {
-    WriteDigits(o + 1 + n, kept, n);
-    o[0] = o[1];
-    if (n > 1) {
-      o[1] = '.';
-      o += n + 1;
-    } else {
-      o += 1;
-    }
-    *o++ = precision == Precision::kDouble ? 'D' : 'E';
-    *o++ = exponent < 0 ? '-' : '+';
-    const int e = std::abs(exponent);
-    if (e < 10) *o++ = '0';
-    o = WriteInteger(o, static_cast<std::uint64_t>(e));
+    *o++ = static_cast<char>(high);
   }
-  return o;
+  *o++ = precision == Precision::kDouble ? 'D' : 'E';
+  *o++ = exponent < 0 ? '-' : '+';
+  const int e = std::abs(exponent);
+  if (e < 10) *o++ = '0';
+  return WriteInteger(o, static_cast<std::uint64_t>(e));
 }
-
 }  // namespace
 
 char* WriteNumberText(char* o, double v, Precision precision) {

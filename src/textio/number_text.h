@@ -16,8 +16,9 @@ std::string NumberText(double v, Precision precision = Precision::kDouble);
 // Appends NumberText(v, precision) to out; returns the number of characters appended.
 std::size_t AppendNumberText(std::string& out, double v, Precision precision = Precision::kDouble);
 
-// The most characters a number text has (sign, 16 digits, point, exponent), with room to spare.
-inline constexpr std::size_t kMaxNumberText = 32;
+// The most characters a number text has (sign, 16 digits, point, exponent) with room to
+// spare: the writer stores whole blocks of bytes and may write up to this many.
+inline constexpr std::size_t kMaxNumberText = 40;
 
 // Writes NumberText(v, precision) at out, which has room for kMaxNumberText characters;
 // returns the end of what was written. No allocation, for the devices' buffers.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -28,6 +29,9 @@ constexpr std::size_t kSpoolerTextKept = 2000;
 constexpr int kLookAgainMs = 20;
 // How long a spooler is given after a break or a failure before it is left to itself.
 constexpr int kAbandonGraceMs = 200;
+// How long a spooler that has every byte is waited for, to hear of a failure it reports at
+// once, before it is left to finish its job on its own.
+constexpr int kSpoolerReportMs = 50;
 
 // write(2) with SIGPIPE held back: a reader that went away gives EPIPE, never the signal,
 // whatever the program's handling of SIGPIPE. A SIGPIPE this write raised is taken back.
@@ -50,6 +54,19 @@ ssize_t WriteWithoutSigpipe(int fd, std::string_view bytes) {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   errno = error;
   return n;
+}
+
+// Whether a write into fd may raise SIGPIPE in this process: only a pipe or a socket raises
+// it, and an ignored SIGPIPE that this thread does not block is dropped where it is raised.
+bool SigpipeCanReach(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) return false;
+  struct sigaction current {};
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0) return true;
+  const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+  return !ignored || sigismember(&blocked, SIGPIPE) == 1;
 }
 
 int MsLeft(long long deadlineMs) {
@@ -123,6 +140,7 @@ void PrinterConnection::OpenPath(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd >= 0) {
       fd_ = fd;
+      holdSigpipe_ = SigpipeCanReach(fd);
       return;
     }
     if (errno == EINTR) {
@@ -188,6 +206,7 @@ void PrinterConnection::StartSpooler(std::string_view command) {
   SetNonblocking(input[1]);
   SetNonblocking(errors[0]);
   fd_ = input[1];
+  holdSigpipe_ = SigpipeCanReach(fd_);
   errorFd_ = errors[0];
   spooler_ = pid;
 }
@@ -210,7 +229,8 @@ void PrinterConnection::DrainSpoolerText() noexcept {
 
 void PrinterConnection::CheckSpooler() {
   if (spooler_ <= 0) return;
-  DrainSpoolerText();
+  // A spooler that closed its input shows in the write (EPIPE, nothing taken), and its error
+  // output is read during every wait; only its end can hide behind a child that holds the input.
   int status = 0;
   const pid_t r = ::waitpid(spooler_, &status, WNOHANG);
   if (r == spooler_ || (r < 0 && errno != EINTR)) {
@@ -218,22 +238,23 @@ void PrinterConnection::CheckSpooler() {
     DrainSpoolerText();
     Fail("Device I/O error");  // it ended before its input did: the rows would be lost
   }
-  pollfd p{fd_, POLLOUT, 0};
-  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) {
-    DrainSpoolerText();
-    Fail("Device I/O error");  // it closed its input
-  }
 }
 
-void PrinterConnection::Send(std::string_view bytes) {
+ssize_t PrinterConnection::Write(std::string_view bytes) {
+  return holdSigpipe_ ? WriteWithoutSigpipe(fd_, bytes) : ::write(fd_, bytes.data(), bytes.size());
+}
+
+void PrinterConnection::Send(std::string_view bytes, std::size_t& sent) {
+  sent = 0;
   CheckSpooler();
   waitNoted_ = false;
-  long long deadline = MonotonicMs() + timeoutMs_;
-  while (!bytes.empty()) {
-    const ssize_t n = WriteWithoutSigpipe(fd_, bytes);
+  // The printer's time runs from the first write it refuses after taking bytes: set then.
+  long long deadline = -1;
+  while (sent < bytes.size()) {
+    const ssize_t n = Write(bytes.substr(sent));
     if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      deadline = MonotonicMs() + timeoutMs_;  // the printer took bytes: its time starts again
+      sent += static_cast<std::size_t>(n);
+      deadline = -1;  // the printer took bytes: its time starts again
       continue;
     }
     if (n < 0 && errno == EINTR) {
@@ -245,6 +266,7 @@ void PrinterConnection::Send(std::string_view bytes) {
       DrainSpoolerText();
       Fail(PrinterMessageForError(error));
     }
+    if (deadline < 0) deadline = MonotonicMs() + timeoutMs_;
     if (MsLeft(deadline) == 0) Fail("Device timeout");
     NoteWait();
     pollfd fds[2] = {{fd_, POLLOUT, 0}, {errorFd_, POLLIN, 0}};  // poll skips a negative fd
@@ -257,7 +279,7 @@ void PrinterConnection::Send(std::string_view bytes) {
 std::size_t PrinterConnection::SendWhatFits(std::string_view bytes) noexcept {
   std::size_t sent = 0;
   while (fd_ >= 0 && sent < bytes.size()) {
-    const ssize_t n = WriteWithoutSigpipe(fd_, bytes.substr(sent));
+    const ssize_t n = Write(bytes.substr(sent));
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (!(n < 0 && errno == EINTR)) {
@@ -318,24 +340,40 @@ void PrinterConnection::Close() {
   if (closeError != 0) Fail(PrinterMessageForError(closeError));
 }
 
-void PrinterConnection::CloseWithin(int graceMs) {
-  if (fd_ >= 0) ::close(fd_);
+void PrinterConnection::WaitUntilTaken(long long deadlineMs) noexcept {
+  // A pipe tells what it still holds, not when it empties: looked at again every kLookAgainMs.
+  // A spooler whose error output has ended reads no more.
+  int held = 0;
+  while (errorFd_ >= 0 && ::ioctl(fd_, FIONREAD, &held) == 0 && held > 0 && MsLeft(deadlineMs) > 0) {
+    pollfd p{errorFd_, POLLIN, 0};
+    WaitForFds(&p, 1, std::min(kLookAgainMs, MsLeft(deadlineMs)), nullptr, true);
+    if (p.revents != 0) DrainSpoolerText();
+  }
+}
+
+bool PrinterConnection::CloseAndWaitBriefly(int graceMs, int& status) noexcept {
+  const long long deadline = MonotonicMs() + graceMs;
+  if (fd_ >= 0) {
+    if (spooler_ > 0) WaitUntilTaken(deadline);
+    ::close(fd_);  // what the pipe still holds stays there for the spooler
+  }
   fd_ = -1;
-  if (spooler_ <= 0) return;
-  int status = 0;
-  const bool ended = WaitForSpooler(MonotonicMs() + graceMs, false, status);
+  if (spooler_ <= 0) return false;
+  const bool ended = WaitForSpooler(std::min(deadline, MonotonicMs() + kSpoolerReportMs), false, status);
   ReleaseSpooler();
-  if (ended && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) Fail("Device I/O error");
+  return ended;
+}
+
+void PrinterConnection::CloseWithin(int graceMs) {
+  int status = 0;
+  if (CloseAndWaitBriefly(graceMs, status) && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+    Fail("Device I/O error");
+  }
 }
 
 void PrinterConnection::Abandon() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (spooler_ > 0) {
-    int status = 0;
-    WaitForSpooler(MonotonicMs() + kAbandonGraceMs, false, status);
-  }
-  ReleaseSpooler();
+  int status = 0;
+  CloseAndWaitBriefly(kAbandonGraceMs, status);
 }
 
 bool ParsePrinterTimeout(const std::string& text, double& seconds) {

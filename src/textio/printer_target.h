@@ -54,32 +54,40 @@ class PrinterConnection {
   // Opens a path (created or truncated) or starts the spooler. A FIFO is waited for until a
   // reader comes. Throws PrinterFailure, or BreakRequested when a break cuts the wait short.
   void Open(const std::string& target);
-  // Sends every byte, or throws PrinterFailure or BreakRequested. A spooler that has ended
-  // or closed its input is a failure before anything is sent.
-  void Send(std::string_view bytes);
+  // Sends every byte, or throws PrinterFailure or BreakRequested; sent counts the bytes the
+  // printer took, also when it throws. A spooler that has ended or closed its input is a
+  // failure before anything is sent. A file or a device takes one write(2) per piece; a pipe
+  // too when the process ignores SIGPIPE (as the program does from its start), else SIGPIPE
+  // is held back around the write. The handling is read when the connection opens.
+  void Send(std::string_view bytes, std::size_t& sent);
   // Sends what the printer takes at once without waiting; gives how many bytes that was.
   std::size_t SendWhatFits(std::string_view bytes) noexcept;
   // Closes; for a spooler waits (up to the timeout) until it has taken the job and throws
   // PrinterFailure when it reports a failure. Throws BreakRequested when a break cuts the
   // wait short (the spooler is then left to finish on its own).
   void Close();
-  // Closes and waits for a spooler at most graceMs milliseconds, break or not; throws
-  // PrinterFailure when the spooler reported a failure within that time.
+  // Closes, break or not, once a spooler has taken every byte sent or graceMs milliseconds
+  // have passed, and waits a moment (within the grace) for it to end; throws PrinterFailure
+  // when it reported a failure in that time. A spooler still at work is left to finish.
   void CloseWithin(int graceMs);
-  // Closes without reporting; a spooler is given a moment to finish, then left to itself.
+  // The same without reporting anything.
   void Abandon() noexcept;
 
  private:
   void OpenPath(const std::string& path);
   void StartSpooler(std::string_view command);
+  ssize_t Write(std::string_view bytes);
   void CheckSpooler();
   void DrainSpoolerText() noexcept;
   void NoteWait();
   bool WaitForSpooler(long long deadlineMs, bool breakable, int& status);
   void ReleaseSpooler() noexcept;
+  void WaitUntilTaken(long long deadlineMs) noexcept;
+  bool CloseAndWaitBriefly(int graceMs, int& status) noexcept;
   [[noreturn]] void Fail(std::string message);
 
   int fd_ = -1;
+  bool holdSigpipe_ = true;  // a write into fd_ could raise SIGPIPE: it is held back around it
   pid_t spooler_ = -1;
   int errorFd_ = -1;         // the read end of the spooler's standard error
   std::string spoolerText_;  // its first bytes; the rest is read and dropped

@@ -1,9 +1,13 @@
 """The other ways a piped run ends: SIGINT, SIGTERM and SIGHUP taken like the break key, and
 a screen output that goes away or can't be written."""
+import fcntl
 import os
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
+import time
 import unittest
 
 import harness as e
@@ -72,6 +76,47 @@ class ScreenOutput(unittest.TestCase):
             with open(self.target, "rb") as f:
                 got = f.read()
         e.assert_printout(self, got, e.printout_prefix(printout, e.count_rows(got)))
+
+    def test_a_signal_ends_a_screen_that_takes_nothing(self):
+        # The screen a pipe nobody reads: once it is full the program waits in a screen write,
+        # and each signal ends that wait at once, as the break ends a wait for the printer.
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal.Signals(sig).name):
+                reader, writer = os.pipe()
+                prog = subprocess.Popen([e.PROGRAM], stdin=subprocess.PIPE, stdout=writer,
+                                        stderr=subprocess.PIPE, env=e.clean_env())
+                os.close(writer)
+                try:
+                    prog.stdin.write(e.data("first-run.answers"))  # stdin stays open
+                    prog.stdin.flush()
+                    self.wait_until_full(reader)
+                    self.assertIsNone(prog.poll(), "the run ended before the signal")
+                    sent = time.monotonic()
+                    prog.send_signal(sig)
+                    status = prog.wait(timeout=e.TIMEOUT)
+                    seconds = time.monotonic() - sent
+                    err = prog.stderr.read()
+                finally:
+                    if prog.poll() is None:
+                        prog.kill()
+                        prog.wait()
+                    prog.stdin.close()
+                    prog.stderr.close()
+                    os.close(reader)
+                self.assertEqual((status, err), (0, b""))
+                self.assertLess(seconds, 1.0)
+
+    def wait_until_full(self, reader, quiet=0.3):
+        """Waits until the pipe's content has stopped growing (its writer waits)."""
+        deadline = time.monotonic() + e.TIMEOUT
+        size = -1
+        while True:
+            time.sleep(quiet)
+            now = struct.unpack("i", fcntl.ioctl(reader, termios.FIONREAD, b"\0\0\0\0"))[0]
+            if now == size and now > 0:
+                return
+            self.assertLess(time.monotonic(), deadline, "the screen pipe never filled")
+            size = now
 
     def test_screen_that_cannot_be_written(self):
         with open("/dev/full", "wb") as full:

@@ -4,11 +4,13 @@ each wait at once (the break mark, status 0, every byte the printer took kept); 
 that takes nothing ends the run with "Device timeout" after the printer timeout; a spooler
 that ends early is a failure at the next row, with its own words on lines of their own."""
 import os
+import pty
 import subprocess
 import select
 import signal
 import tempfile
 import time
+import tty
 import unittest
 
 import harness as e
@@ -126,6 +128,65 @@ class PrinterWaits(e.HardcopyRunCase):
                         got = wait_for_file(self.kept, 60000)
                         self.assertGreater(len(got), 60000)
                         self.assertEqual(got, full[:len(got)])
+
+    def test_a_break_in_the_middle_of_a_row_sends_the_rest_once(self):
+        # A terminal as the printer, left unread: it takes what it has room for, mostly part of
+        # a row, and the program waits in that row. Stopped there, given room and the signal,
+        # it sends the rest of the row and no byte of it again: the printer's bytes are the
+        # start of the full printout.
+        full = self.long_printout()
+        for sig in SIGNALS:
+            with self.subTest(signal=signal.Signals(sig).name):
+                master, slave = pty.openpty()
+                tty.setraw(slave)  # the bytes as sent: no CR added, no echo
+                got = bytearray()
+
+                def read_all(quiet):
+                    while select.select([master], [], [], quiet)[0]:
+                        got.extend(os.read(master, 65536))
+
+                run = e.PipedRun(["--printer", os.ttyname(slave)], self.long_answers)
+                try:
+                    read_until_quiet(run)  # the terminal is full: the program waits for it
+                    run.proc.send_signal(signal.SIGSTOP)
+                    read_all(0.1)  # room for the rest of the row
+                    run.proc.send_signal(sig)
+                    run.proc.send_signal(signal.SIGCONT)
+                    status, out, err = run.finish()
+                    read_all(0.3)
+                finally:
+                    run.kill()
+                    os.close(master)
+                    os.close(slave)
+                self.assertEqual((status, err), (0, b""))
+                self.assertTrue(out.endswith(b"*Break*"), out[-80:])
+                self.assertGreater(len(got), 0)
+                self.assertEqual(bytes(got), full[:len(got)], "the printer's bytes end %r" % bytes(got[-160:]))
+
+    def test_a_break_leaves_a_spooler_that_has_every_row_at_once(self):
+        # At the day-28 prompt every row is with the spooler, which goes on after the end of its
+        # input: the program ends at once, and the spooler finishes its job on its own.
+        spooler = "|sh -c 'cat > \"$0\"; sleep 1; echo done > \"$0.done\"' " + self.kept
+        for sig in SIGNALS:
+            with self.subTest(signal=signal.Signals(sig).name):
+                for path in (self.kept, self.kept + ".done"):
+                    if os.path.exists(path):
+                        os.unlink(path)
+                run = e.PipedRun(["--printer", spooler], self.answers)
+                try:
+                    run.read_until_end_is(b" 28   DAY? ")
+                    e.assert_printout(self, wait_for_file(self.kept, len(self.printout)), self.printout)
+                    sent = time.monotonic()
+                    run.proc.send_signal(sig)
+                    status = run.proc.wait(timeout=e.TIMEOUT)
+                    seconds = time.monotonic() - sent
+                    _, out, err = run.finish()
+                finally:
+                    run.kill()
+                self.assertEqual((status, err), (0, b""))
+                self.assertTrue(out.endswith(b" 28   DAY? *Break*"), out[-60:])
+                self.assertLess(seconds, 0.3)
+                self.assertEqual(wait_for_file(self.kept + ".done", 5), b"done\n")
 
     def test_a_printer_that_takes_nothing_times_out(self):
         # A short timeout from the option or the environment; the run goes on until then.

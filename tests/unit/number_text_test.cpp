@@ -240,6 +240,27 @@ TEST(NumberText, RandomDecimals) {
   ExpectAgreesInBothPrecisions(values);
 }
 
+// Whole numbers of every length up to 17 digits, and the same plus a half or a quarter:
+// the whole-number path and its limits at 10^7 (single) and 10^15 (double).
+TEST(NumberText, RandomWholeNumbers) {
+  std::mt19937_64 random(1995);
+  std::uniform_int_distribution<int> digitCount(1, 17);
+  std::vector<double> values;
+  for (int i = 0; i < 60000; ++i) {
+    std::uint64_t limit = 1;
+    for (int d = digitCount(random); d > 0; --d) limit *= 10;
+    const double whole = static_cast<double>(random() % limit);
+    values.push_back(whole);
+    values.push_back(whole + 0.5);
+    values.push_back(whole + 0.25);
+  }
+  for (double edge : {1e7, 1e15, 4503599627370496.0}) {  // the last is 2^52
+    for (int k = -3; k <= 3; ++k) values.push_back(edge + k);
+  }
+  for (double v : std::vector<double>(values)) values.push_back(-v);
+  ExpectAgreesInBothPrecisions(values);
+}
+
 // Single-precision values widened to double, as the hardcopy prints them: random floats of
 // every magnitude, and the rounded Earth-Sun distance floor(R * 10^6) / 10^6 held as a float.
 TEST(NumberText, FloatWidenedValues) {

@@ -10,6 +10,7 @@
 #include "plot/axes.h"
 #include "plot/draw/plain_picture_io.h"
 #include "plot/long_window.h"
+#include "plot/match_spans.h"
 #include "plot/panels.h"
 #include "sites/module_loader.h"
 #include "textio/number_text.h"
@@ -37,6 +38,7 @@ struct PlotFacts {
   bool moon = false;
   double matchKmh = 10;
   bool scan = true;
+  MatchKind matchOn = MatchKind::kDoppler;
 };
 
 // The plot area's width in pixels: the ranges of a long window are whole days no more than it.
@@ -44,7 +46,7 @@ const double kPlotColumns = PlotFrame{}.right - PlotFrame{}.left;
 
 // The legend: each site's place and its curves' kinds, how a long window and an overview are
 // drawn, the matched spans, the difference panel's band and the apsis markers.
-std::vector<PlotLegendItem> Legend(const PlotFacts& w, const PlotTimeAxis& axis, bool shaded,
+std::vector<PlotLegendItem> Legend(const PlotFacts& w, const PlotTimeAxis& axis, bool shaded, bool spans,
                                    const std::vector<PlotMarker>& markers) {
   const bool scan = w.scan;
   const bool trueSky = w.trueSky;
@@ -79,6 +81,11 @@ std::vector<PlotLegendItem> Legend(const PlotFacts& w, const PlotTimeAxis& axis,
                       std::string(hourly ? "" : "hours with ") + "all sites within " + Word(w.matchKmh) +
                           " km/h at the same instant" + (hourly ? "" : " (deeper: more hours)")});
   }
+  if (spans) {
+    legend.push_back(
+        {PlotLegendItem::kSpan, plot_style::kSpanShade,
+         "lower panel: matched spans between the hours (" + Word(w.matchKmh) + " km/h), ticks at their crossings"});
+  }
   if (w.sites.size() > 1) {
     legend.push_back({PlotLegendItem::kMatchBand, plot_style::kMatchBandColour,
                       "lower panel: \u00b1" + Word(w.matchKmh) + " km/h of site 1"});
@@ -110,7 +117,12 @@ void Frame(PlotPicture& picture, const PlotFacts& facts, const PlotTimeAxis& axi
                      axis.originDay + static_cast<long long>(std::floor(axis.uEnd / 24)), axis.originDay, pixelsPerDay);
   picture.xTitle = XTitle(picture.ticks);
   picture.markers = ApsisMarkers(classic, axis);
-  picture.legend = Legend(facts, axis, !picture.shades.empty() || facts.sites.size() > 1, picture.markers);
+  if (facts.sites.size() > 1) {
+    AddMatchSpans(picture.panels.back(),
+                  MatchWindow{facts.sites, facts.matchOn, facts.first, facts.last, facts.matchKmh}, axis);
+  }
+  const bool spans = facts.sites.size() > 1 && !picture.panels.back().crossings.empty();
+  picture.legend = Legend(facts, axis, !picture.shades.empty() || facts.sites.size() > 1, spans, picture.markers);
 }
 
 // DrawingEntry: the drawing module's entry point, loaded once and kept; null with the reason
@@ -132,8 +144,8 @@ bool PlotAvailable() { return HELIOVEL_WITH_PLOT != 0; }
 PlotPicture MakePlotPicture(const Printout& p) {
   const WindowFigures& w = p.figures;
   const bool scan = p.kind == PrintoutKind::kScan;
-  const PlotFacts facts{w.sites, w.dates.front(), w.dates.back(), !w.trueSky.empty(), !w.moon.empty(), w.matchKmh,
-                        scan};
+  const PlotFacts facts{w.sites,         w.dates.front(), w.dates.back(), !w.trueSky.empty(),
+                        !w.moon.empty(), w.matchKmh,      scan,           w.matchOn};
   const PlotTimeAxis axis = ChooseTimeAxis(w, kPlotColumns);
   PlotPicture picture;
   picture.panels.push_back(VelocityPanel(w, scan, axis));
@@ -153,7 +165,8 @@ PlotPicture MakeLongPlotPicture(const Printout& p, const WindowSource& source) {
                         source.HasTrueSky(),
                         source.HasMoon(),
                         source.matchKmh(),
-                        p.kind == PrintoutKind::kScan};
+                        p.kind == PrintoutKind::kScan,
+                        source.matchOn()};
   const PlotTimeAxis axis = LongTimeAxis(source.sites(), source.first(), source.last(), kPlotColumns);
   LongWindowPanels panels = PlotLongWindow(source, axis);
   PlotPicture picture;

@@ -25,6 +25,8 @@ inline std::string Dump(const PlotPicture& p) {
     out += "\npanel ";
     num(panel.weight), num(panel.scale.low), num(panel.scale.high), num(panel.scale.step), text(panel.yTitle);
     num(panel.matchKmh);
+    for (const PlotSpan& s : panel.spans) num(s.u0), num(s.u1);
+    for (double u : panel.crossings) num(u);
     for (const PlotGridLine& g : panel.grid) num(g.value), text(g.label);
     for (const PlotBand& b : panel.bands) {
       out += "band ";

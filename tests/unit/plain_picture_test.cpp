@@ -24,6 +24,8 @@ TEST(PlainPicture, EveryFieldCrossesTheModuleBoundaryUnchanged) {
   velocities.curves = {{0, PlotLine::kSolid, 1.5, {{0.5, 713.6187326014042}, {1.5, -1e-300}}}};
   PlotPanel differences;
   differences.matchKmh = 10;
+  differences.spans = {{12.25, 12.5}, {36, 36.0001}};
+  differences.crossings = {12.375, 36.00005, 50};
   differences.curves = {{1, PlotLine::kDotted, 0.75, {}}};
   p.panels = {velocities, differences};
   p.shades = {{3, 4, 1}, {27.25, 27.5, 0.125}};

@@ -91,9 +91,10 @@ void DrawLegendSymbol(cairo_t* cr, const PlotLegendItem& item, double x, double 
     case PlotLegendItem::kText:
       return;
     case PlotLegendItem::kShade:
+    case PlotLegendItem::kSpan:
     case PlotLegendItem::kMatchBand:
     case PlotLegendItem::kBand: {
-      const double alpha = item.kind == PlotLegendItem::kShade       ? 1
+      const double alpha = item.kind == PlotLegendItem::kShade || item.kind == PlotLegendItem::kSpan ? 1
                            : item.kind == PlotLegendItem::kMatchBand ? style::kMatchBandAlpha
                                                                      : style::kBandAlpha;
       cairo_set_source_rgba(cr, item.colour.r / 255, item.colour.g / 255, item.colour.b / 255, alpha);
@@ -188,6 +189,30 @@ void DrawShades(Canvas& c, const PanelPlace& p) {
     cairo_rectangle(c.cr, c.X(s.u0), p.top, c.X(s.u1) - c.X(s.u0), p.bottom - p.top);
     cairo_fill(c.cr);
   }
+}
+
+// DrawSpans: the panel's matched spans between the hours, each at its true width.
+void DrawSpans(Canvas& c, const PanelPlace& p) {
+  const style::Rgb& shade = style::kSpanShade;
+  cairo_set_source_rgba(c.cr, shade.r / 255, shade.g / 255, shade.b / 255, style::kSpanAlpha);
+  for (const PlotSpan& s : p.panel->spans) {
+    cairo_rectangle(c.cr, c.X(s.u0), p.top, c.X(s.u1) - c.X(s.u0), p.bottom - p.top);
+    cairo_fill(c.cr);
+  }
+}
+
+// DrawCrossings: a tick across the zero line at each crossing of the panel.
+void DrawCrossings(Canvas& c, const PanelPlace& p) {
+  if (p.panel->crossings.empty()) return;
+  SetColour(c.cr, style::kSpanTickColour);
+  cairo_set_line_width(c.cr, style::kSpanTickWidth);
+  const double y = p.Y(0);
+  for (double u : p.panel->crossings) {
+    const double x = std::round(c.X(u)) + 0.5;
+    cairo_move_to(c.cr, x, y - style::kSpanTickHalf);
+    cairo_line_to(c.cr, x, y + style::kSpanTickHalf);
+  }
+  cairo_stroke(c.cr);
 }
 
 // DrawGrid: a grid line at every value step with its label left of the frame, a fainter one at
@@ -324,12 +349,14 @@ void DrawPanel(Canvas& c, const PanelPlace& p) {
   cairo_save(c.cr);
   ClipTo(c, p);
   DrawShades(c, p);
+  DrawSpans(c, p);
   cairo_restore(c.cr);
   DrawGrid(c, p);
   cairo_save(c.cr);
   ClipTo(c, p);
   DrawBands(c, p);
   DrawCurves(c, p);
+  DrawCrossings(c, p);
   cairo_restore(c.cr);
   DrawFrame(c, p);
 }
@@ -461,10 +488,10 @@ std::string WriteSvg(const PlotPicture& picture, const std::string& path) {
 
 namespace heliovel {
 // The entry below is defined under the name the program looks up.
-inline constexpr bool kEntryMatches = std::string_view(HELIOVEL_PLOT_ENTRY) == "heliovel_write_plot_svg_3";
+inline constexpr bool kEntryMatches = std::string_view(HELIOVEL_PLOT_ENTRY) == "heliovel_write_plot_svg_4";
 }  // namespace heliovel
 
-extern "C" __attribute__((visibility("default"))) int heliovel_write_plot_svg_3(const HeliovelPlotPicture* picture,
+extern "C" __attribute__((visibility("default"))) int heliovel_write_plot_svg_4(const HeliovelPlotPicture* picture,
                                                                                 const char* path, char* error,
                                                                                 std::size_t errorSize) {
   static_assert(heliovel::kEntryMatches);

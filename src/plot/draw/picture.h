@@ -68,7 +68,8 @@ struct PlotLegendItem {
     kBand,
     kRealApsis,
     kClassicApsis,
-    kText
+    kText,
+    kSpan
   } kind = kText;
   plot_style::Rgb colour{0, 0, 0};
   std::string text;
@@ -86,6 +87,13 @@ struct PlotGridLine {
   std::string label;
 };
 
+// A matched span between the hours, from u0 to u1 (hours), shaded where it is wider than a
+// pixel.
+struct PlotSpan {
+  double u0 = 0;
+  double u1 = 0;
+};
+
 // A panel over the full time axis: its share of the panels' height, its scale, its curves and
 // bands, and a band of +-matchKmh about 0 when matchKmh > 0.
 struct PlotPanel {
@@ -96,6 +104,8 @@ struct PlotPanel {
   std::vector<PlotBand> bands;
   std::vector<PlotCurve> curves;
   double matchKmh = 0;
+  std::vector<PlotSpan> spans;    // the difference panel's matched spans between the hours
+  std::vector<double> crossings;  // and their crossings (u, hours), a tick each on the zero line
 };
 
 // A time tick at 00:00 UTC of a date: its month (and day) label, and the year below it at the

@@ -53,6 +53,10 @@ struct HeliovelPlotPanel {
   const HeliovelPlotCurve* curves;
   size_t curveCount;
   double matchKmh;
+  const HeliovelPlotRange* spans;  // u0 and u1 of each span (low and high unused)
+  size_t spanCount;
+  const double* crossings;
+  size_t crossingCount;
 };
 struct HeliovelPlotDateTick {
   double u;
@@ -68,7 +72,7 @@ struct HeliovelPlotMarker {
   HeliovelPlotText label;
 };
 
-#define HELIOVEL_PLOT_PICTURE_VERSION 3
+#define HELIOVEL_PLOT_PICTURE_VERSION 4
 struct HeliovelPlotPicture {
   uint32_t version;  // HELIOVEL_PLOT_PICTURE_VERSION
   uint32_t size;     // sizeof(HeliovelPlotPicture)
@@ -90,6 +94,6 @@ struct HeliovelPlotPicture {
 // The module's entry point, looked up by this name: draws picture into the SVG file at path
 // (created or truncated); gives 0, or 1 with the reason in error (errorSize bytes, ended by a
 // NUL). Nothing is thrown across and nothing allocated crosses over.
-#define HELIOVEL_PLOT_ENTRY "heliovel_write_plot_svg_3"
+#define HELIOVEL_PLOT_ENTRY "heliovel_write_plot_svg_4"
 typedef int (*HeliovelPlotEntry)(const HeliovelPlotPicture* picture, const char* path, char* error, size_t errorSize);
 }

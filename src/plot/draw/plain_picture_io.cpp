@@ -30,6 +30,8 @@ PlotPanel PanelFromPlain(const HeliovelPlotPanel& p) {
     panel.curves.push_back(std::move(curve));
   }
   panel.matchKmh = p.matchKmh;
+  for (const HeliovelPlotRange& r : Items(p.spans, p.spanCount)) panel.spans.push_back({r.u0, r.u1});
+  panel.crossings = Items(p.crossings, p.crossingCount);
   return panel;
 }
 
@@ -53,8 +55,11 @@ PlainPicture::PlainPicture(const PlotPicture& picture) {
       for (const PlotPoint& q : c.points) points.push_back({q.u, q.v});
       curves.push_back({c.site, static_cast<int32_t>(c.line), c.width, points.data(), points.size()});
     }
+    std::vector<HeliovelPlotRange>& spans = spans_.emplace_back();
+    for (const PlotSpan& s : panel.spans) spans.push_back({s.u0, s.u1, 0, 0});
     panels_.push_back({panel.weight, panel.scale.low, panel.scale.high, panel.scale.step, grid.data(), grid.size(),
-                       Plain(panel.yTitle), bands.data(), bands.size(), curves.data(), curves.size(), panel.matchKmh});
+                       Plain(panel.yTitle), bands.data(), bands.size(), curves.data(), curves.size(), panel.matchKmh,
+                       spans.data(), spans.size(), panel.crossings.data(), panel.crossings.size()});
   }
   for (const PlotShade& s : picture.shades) shades_.push_back({s.u0, s.u1, s.share});
   for (const PlotDateTick& t : picture.ticks) ticks_.push_back({t.u, Plain(t.label), Plain(t.year)});

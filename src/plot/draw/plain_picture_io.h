@@ -25,6 +25,7 @@ class PlainPicture {
   std::vector<std::vector<HeliovelPlotRange>> ranges_;    // [every band of every panel]
   std::vector<std::vector<HeliovelPlotCurve>> curves_;    // [panel]
   std::vector<std::vector<HeliovelPlotPoint>> points_;    // [every curve of every panel]
+  std::vector<std::vector<HeliovelPlotRange>> spans_;     // [panel]
   std::vector<HeliovelPlotShade> shades_;
   std::vector<HeliovelPlotDateTick> ticks_;
   std::vector<HeliovelPlotMarker> markers_;

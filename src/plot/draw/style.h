@@ -106,6 +106,12 @@ inline constexpr double kCurveDots[] = {1, 4};  // the Moon's curves
 // Matched spans: a scan's hours at full strength, an overview's days from 0.2 (one hour) to
 // 1 (every hour).
 inline constexpr Rgb kMatchShade{255, 226, 140};
+// The matched spans between the hours and the ticks at their crossings.
+inline constexpr Rgb kSpanShade{120, 200, 120};
+inline constexpr double kSpanAlpha = 0.45;
+inline constexpr Rgb kSpanTickColour{0, 110, 0};
+inline constexpr double kSpanTickWidth = 1;
+inline constexpr double kSpanTickHalf = 6;
 inline constexpr double kMatchLeastAlpha = 0.2;
 inline constexpr double kMatchAlphaPerShare = 0.8;
 

@@ -1,67 +1,96 @@
 #include "sites/local_time.h"
 
+#include <date/tz.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 
-#include "sites/module_loader.h"
-#include "sites/zones/zone_module.h"
-
-// A build that links the module's code into itself (the unit tests) uses it directly; in the
-// program this stays null and the module is loaded. Hidden, so that it is never looked up in
-// another library at run time.
-extern "C" __attribute__((weak, visibility("hidden"))) const HeliovelZoneTable* heliovel_zone_table_1(void);
+#include "sites/zone_file.h"
+#include "sites/zone_rule.h"
 
 namespace heliovel {
+
+// A zone as the date library reads it, and its file's closing rule for the instants from
+// its last listed transition on (the date library keeps that transition's offset for ever).
+struct LoadedZone {
+  const date::time_zone* zone = nullptr;
+  std::optional<long long> ruleFrom;
+  std::optional<ZoneRule> rule;
+};
+
 namespace {
 
-// ZoneTable: the module's table, loaded once and kept. Throws LocalClockError when the
-// module cannot be loaded.
-const HeliovelZoneTable& ZoneTable() {
-  static std::string failure;
-  static const HeliovelZoneTable* table = [] {
-    if (heliovel_zone_table_1 != nullptr) return heliovel_zone_table_1();
-    const auto entry = reinterpret_cast<HeliovelZoneModuleEntry>(
-        LoadModuleEntry({HELIOVEL_ZONES_MODULE_FROM_BIN, HELIOVEL_ZONES_MODULE_IN_BUILD, "time zone module"},
-                        HELIOVEL_ZONE_MODULE_ENTRY, failure));
-    return entry == nullptr ? nullptr : entry();
-  }();
-  if (table == nullptr) throw LocalClockError{failure};
-  return *table;
+// The folder the date library reads its zones from (Debian's, which it finds first).
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo/";
+
+// Zone: the loaded zone called name, loaded once and kept. Throws LocalClockError.
+const LoadedZone& Zone(const std::string& name) {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<LoadedZone>> loaded;
+  const std::lock_guard<std::mutex> hold(lock);
+  std::unique_ptr<LoadedZone>& z = loaded[name];
+  if (z) return *z;
+  const date::time_zone* zone = nullptr;
+  try {
+    zone = date::locate_zone(name);
+  } catch (const std::exception&) {
+    // "... could not be located" for an unknown name, or why the database failed; only the
+    // latter is worth passing on.
+    try {
+      (void)date::get_tzdb();
+    } catch (const std::exception& db) {
+      loaded.erase(name);
+      throw LocalClockError{"the system's time zone database (/usr/share/zoneinfo) could not be read: " +
+                            std::string(db.what())};
+    }
+    loaded.erase(name);
+    throw LocalClockError{
+        "not a zone of the system's time zone database (an IANA name such as Europe/Berlin is needed)"};
+  }
+  z = std::make_unique<LoadedZone>();
+  z->zone = zone;
+  // The name is one the database holds, so it names a file of its folder.
+  if (const std::optional<ZoneFileEnd> end = ReadZoneFileEnd(kZoneFolder + name)) {
+    z->rule = ZoneRule::Parse(end->rule);
+    if (z->rule) z->ruleFrom = end->lastTransition;
+  }
+  return *z;
 }
 
 }  // namespace
 
-LocalClock::LocalClock(const std::string& zoneName) : zone_(nullptr), name_(zoneName) {
-  const HeliovelZoneTable& table = ZoneTable();
-  int failure = 0;
-  char reason[512] = "";
-  zone_ = table.locate(zoneName.c_str(), &failure, reason, sizeof reason);
-  if (zone_ != nullptr) return;
-  if (failure == 2) {
-    throw LocalClockError{"the system's time zone database (/usr/share/zoneinfo) could not be read: " +
-                          std::string(reason)};
-  }
-  throw LocalClockError{"not a zone of the system's time zone database (an IANA name such as Europe/Berlin is needed)"};
-}
+LocalClock::LocalClock(const std::string& zoneName) : zone_(&Zone(zoneName)), name_(zoneName) {}
 
 ZoneCivilTime LocalClock::At(std::chrono::sys_seconds utc) const {
-  HeliovelZoneOffset info{};
-  ZoneTable().offsetAt(zone_, utc.time_since_epoch().count(), &info);
-  const auto local = utc + std::chrono::seconds(info.offsetSeconds);  // seconds of the civil clock, counted as if UTC
+  int offsetSeconds = 0;
+  ZoneCivilTime t;
+  if (zone_->ruleFrom && utc.time_since_epoch().count() >= *zone_->ruleFrom) {
+    RuleOffset r = zone_->rule->At(utc.time_since_epoch().count());
+    offsetSeconds = r.utcOffsetSeconds;
+    t.daylightSaving = r.daylightSaving;
+    t.abbreviation = std::move(r.abbreviation);
+  } else {
+    const date::sys_info info = zone_->zone->get_info(utc);
+    offsetSeconds = static_cast<int>(info.offset.count());
+    t.daylightSaving = info.save != std::chrono::minutes(0);
+    t.abbreviation = info.abbrev;
+  }
+  const auto local = utc + std::chrono::seconds(offsetSeconds);  // seconds of the civil clock, counted as if UTC
   const auto days = std::chrono::floor<std::chrono::days>(local);
   const std::chrono::year_month_day ymd{days};
   const std::chrono::seconds inDay = local - days;
-  ZoneCivilTime t;
   t.year = static_cast<int>(ymd.year());
   t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
   t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
   t.hour = static_cast<int>(inDay.count() / 3600);
   t.minute = static_cast<int>(inDay.count() / 60 % 60);
   t.second = static_cast<int>(inDay.count() % 60);
-  t.utcOffsetSeconds = static_cast<int>(info.offsetSeconds);
-  t.daylightSaving = info.daylightSaving != 0;
-  t.abbreviation = info.abbreviation;
+  t.utcOffsetSeconds = offsetSeconds;
   return t;
 }
 

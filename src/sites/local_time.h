@@ -1,7 +1,7 @@
 #pragma once
 // Real local time: the civil date and time of a UTC instant in an IANA time zone, from the
-// system's time zone database (Howard Hinnant's date library over /usr/share/zoneinfo, in the
-// module heliovel-zones.so that the first LocalClock loads). The classic zone clock (zone
+// system's time zone database (Howard Hinnant's date library over /usr/share/zoneinfo; after a
+// zone's last listed transition, the closing rule of its file). The classic zone clock (zone
 // meridian, daylight-saving window) is another thing and is not touched by this.
 #include <chrono>
 #include <string>
@@ -27,12 +27,14 @@ struct ZoneCivilTime {
   std::string abbreviation;  // "CEST", or "+0530" where the database has no letters
 };
 
+struct LoadedZone;
+
 // LocalClock: one zone of the database. Cheap to copy; the zone data lives as long as the
 // program.
 class LocalClock {
  public:
   // zoneName: an IANA name ("Europe/Berlin", "UTC"). Throws LocalClockError for a name the
-  // system's database does not hold, or when that database or the module cannot be read.
+  // system's database does not hold, or when that database cannot be read.
   explicit LocalClock(const std::string& zoneName);
 
   // At: the civil time of the UTC instant utc (whole seconds; leap seconds not counted, as in
@@ -44,7 +46,7 @@ class LocalClock {
   const std::string& name() const { return name_; }
 
  private:
-  const void* zone_;  // the module's handle of the zone
+  const LoadedZone* zone_;  // kept for the program's life
   std::string name_;
 };
 

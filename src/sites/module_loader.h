@@ -1,6 +1,6 @@
 #pragma once
-// The program's own modules (the plot's drawing, the time zones): shared objects that only
-// the runs needing them load, so that every other run maps none of their libraries.
+// The program's own modules (the plot's drawing): shared objects that only the runs needing
+// them load, so that every other run maps none of their libraries.
 #include <string>
 
 namespace heliovel {

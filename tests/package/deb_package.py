@@ -133,8 +133,8 @@ def check_contents(deb, dbgsym, root, version):
 
 
 def check_runs(program, version, tmp):
-    """Runs the unpacked program: its version, a site with a time zone and a plot, each with
-    the module found relative to the program."""
+    """Runs the unpacked program: its version, a site with a time zone (through the date
+    library) and a plot (with the module found relative to the program)."""
     shown = run([program, "--version"], timeout=60)
     harness.check(shown.returncode == 0 and shown.stdout == "heliovel %s\n" % version,
                   "--version of the unpacked program: %d %r" % (shown.returncode, shown.stdout))

@@ -23,6 +23,7 @@ import shutil
 import sys
 import tempfile
 import time
+import zoneinfo
 
 import harness
 from harness import MONTHS, check, number_text
@@ -187,6 +188,22 @@ def test_local_time(heliovel):
     # Beside a site without a zone, that site's local_time is empty.
     two = read_csv(scan(heliovel, ["--site", "46,124,0"] + berlin + ["--format", "csv"]))
     check(all((r["local_time"] == "") == (r["site"] == "1") for r in two), "local_time set for the site without a zone")
+    # Past each zone's last listed transition (2037 in most files) its file's closing rule
+    # holds: every row against Python's zoneinfo, which reads the same files. Days where
+    # the clocks change in Berlin (2040, 2105), Sydney (2099), Santiago (2050) among them.
+    zones = ["52.52N,13.40E,34m,Europe/Berlin", "33.87S,151.21E,58m,Australia/Sydney",
+             "33.45S,70.67W,520m,America/Santiago", "28.61N,77.21E,216m,Asia/Kolkata",
+             "34.93S,138.60E,50m,Australia/Adelaide", "64.18N,51.72W,0m,America/Nuuk",
+             "40.71N,74.01W,10m,America/New_York"]
+    sites = [w for z in zones for w in ("--site", z)]
+    for day in ["2038-07-01", "2040-03-25", "2050-04-03", "2099-04-05", "2105-10-28", "2201-01-15", "9999-12-30"]:
+        rows = read_csv(scan(heliovel, sites + ["--from", day, "--to", day, "--format", "csv"]))
+        rows = [r for r in rows if r["date"]]  # not the blanks that pair the sites' hours
+        check({r["site"] for r in rows} == {str(s + 1) for s in range(len(zones))}, "a site without rows on %s" % day)
+        for r in rows:
+            zone = zoneinfo.ZoneInfo(zones[int(r["site"]) - 1].split(",")[3])
+            want = utc_of(r["utc"]).replace(tzinfo=datetime.timezone.utc).astimezone(zone).isoformat()
+            check(r["local_time"] == want, "%s at %s: local time %s, zoneinfo %s" % (zone, r["utc"], r["local_time"], want))
 
 
 def screen_numbers(screen, prefix):
@@ -245,7 +262,7 @@ def test_errors(heliovel, plot):
         (["overview", "--site", "46,0"] + window, "longitude '0'"),
         (["scan", "--site", "46,124,ten"] + window, "elevation or time zone 'ten'"),
         (["scan", "--site", "46"] + window, "site '46'"),
-        # The zone module, found beside the program, knows the names of the system's database.
+        # The system's time zone database knows its names.
         (["scan", "--site", "52.52N,13.40E,34m,Europe/Nowhere"] + window, "time zone 'Europe/Nowhere'"),
         (["scan", "--site", "46,124", "--from", "1995-02-29", "--to", "1995-03-01"], "date '1995-02-29'"),
         (["overview", "--site", "46,124", "--from", "1995-01-01", "--to", "2/1/1995"], "date '2/1/1995'"),

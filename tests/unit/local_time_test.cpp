@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+
+#include "sites/zone_rule.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/true_sky.h"
 #endif
@@ -76,6 +79,84 @@ TEST(LocalTime, UnknownZonesRefused) {
       EXPECT_EQ(e.message.find('\n'), std::string::npos);
       EXPECT_NE(e.message.find("not a zone of the system's time zone database"), std::string::npos) << e.message;
     }
+  }
+}
+
+TEST(LocalTime, AfterTheLastListedTransitionTheFilesClosingRuleHolds) {
+  // Most files list transitions up to 2037 and then give a rule (the POSIX TZ text at their
+  // end); the civil times below are Python zoneinfo's, from the same files. Nuuk changes at
+  // -1:00, Jerusalem at 26:00, Gaza at 50:00; Dublin's winter is its daylight saving.
+  struct Case {
+    const char* zone;
+    sys_seconds utc;
+    const char* iso;
+    const char* abbreviation;
+    bool daylightSaving;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", Utc(2038, 6, 30, 22, 0, 0), "2038-07-01T00:00:00+02:00", "CEST", true},
+      {"Europe/Berlin", Utc(2038, 1, 15, 12, 0, 0), "2038-01-15T13:00:00+01:00", "CET", false},
+      {"Europe/Berlin", Utc(2040, 3, 25, 0, 59, 59), "2040-03-25T01:59:59+01:00", "CET", false},
+      {"Europe/Berlin", Utc(2040, 3, 25, 1, 0, 0), "2040-03-25T03:00:00+02:00", "CEST", true},
+      {"Europe/Berlin", Utc(2105, 10, 28, 0, 30, 0), "2105-10-28T01:30:00+01:00", "CET", false},
+      {"Europe/Berlin", Utc(2105, 10, 28, 1, 30, 0), "2105-10-28T02:30:00+01:00", "CET", false},
+      {"Australia/Sydney", Utc(2099, 1, 4, 12, 0, 0), "2099-01-04T23:00:00+11:00", "AEDT", true},
+      {"Australia/Sydney", Utc(2150, 7, 4, 12, 0, 0), "2150-07-04T22:00:00+10:00", "AEST", false},
+      {"Australia/Sydney", Utc(2099, 4, 4, 15, 30, 0), "2099-04-05T02:30:00+11:00", "AEDT", true},
+      {"Australia/Sydney", Utc(2099, 4, 4, 16, 30, 0), "2099-04-05T02:30:00+10:00", "AEST", false},
+      {"America/Santiago", Utc(2050, 1, 10, 12, 0, 0), "2050-01-10T09:00:00-03:00", "-03", true},
+      {"America/Santiago", Utc(2201, 7, 10, 12, 0, 0), "2201-07-10T08:00:00-04:00", "-04", false},
+      {"Asia/Kolkata", Utc(2200, 1, 4, 12, 0, 0), "2200-01-04T17:30:00+05:30", "IST", false},
+      {"Australia/Adelaide", Utc(2101, 1, 4, 12, 0, 0), "2101-01-04T22:30:00+10:30", "ACDT", true},
+      {"Australia/Adelaide", Utc(2101, 7, 4, 12, 0, 0), "2101-07-04T21:30:00+09:30", "ACST", false},
+      {"America/Nuuk", Utc(2080, 3, 30, 0, 30, 0), "2080-03-29T22:30:00-02:00", "-02", false},
+      {"America/Nuuk", Utc(2080, 7, 1, 12, 0, 0), "2080-07-01T11:00:00-01:00", "-01", true},
+      {"Asia/Jerusalem", Utc(2060, 3, 26, 0, 30, 0), "2060-03-26T03:30:00+03:00", "IDT", true},
+      {"Asia/Gaza", Utc(2090, 4, 20, 12, 0, 0), "2090-04-20T15:00:00+03:00", "EEST", true},
+      {"Europe/Dublin", Utc(2120, 1, 4, 12, 0, 0), "2120-01-04T12:00:00+00:00", "GMT", true},
+      {"Europe/Dublin", Utc(2120, 7, 4, 12, 0, 0), "2120-07-04T13:00:00+01:00", "IST", false},
+      {"America/New_York", Utc(9999, 7, 4, 12, 0, 0), "9999-07-04T08:00:00-04:00", "EDT", true},
+      {"America/New_York", Utc(9999, 12, 31, 23, 59, 59), "9999-12-31T18:59:59-05:00", "EST", false},
+      {"Pacific/Auckland", Utc(5000, 1, 1, 0, 0, 0), "5000-01-01T13:00:00+13:00", "NZDT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.iso);
+    const ZoneCivilTime t = LocalClock(c.zone).At(c.utc);
+    EXPECT_EQ(IsoCivilTimeText(t), c.iso);
+    EXPECT_EQ(t.abbreviation, c.abbreviation);
+    EXPECT_EQ(t.daylightSaving, c.daylightSaving);
+  }
+}
+
+TEST(LocalTime, ClosingRulesOfEveryForm) {
+  // The day forms the files do not use today (Jn, n), transition hours to 167, and texts
+  // that are no rule.
+  const long long march1 = ZoneClockInstant(2024, 3, 1, 0, 0).time_since_epoch().count();
+  struct Case {
+    const char* rule;
+    long long utc;
+    int offset;  // s, -1: refused
+  };
+  const Case cases[] = {
+      {"AAA-1BBB,J60,J300", march1 - 3601, 3600},  // J60 is 1 March, even in a leap year
+      {"AAA-1BBB,J60,J300", march1 - 3600 + 7200, 7200},
+      {"AAA-1BBB,59,300", march1 - 86400 + 3600 - 1, 3600},  // day 59 is 29 February in 2024
+      {"AAA-1BBB,59,300", march1 - 86400 + 3600, 7200},
+      {"<+03>-3<+04>,M3.1.0/167,M10.1.0/-167", march1 + 4 * 86400, 10800},
+      {"<-0330>3:30", march1, -12600},
+      {"", 0, -1},
+      {"CET-1CEST", 0, -1},
+      {"CET-1CEST,M3.5.0,M10.5.0/168", 0, -1},
+      {"CET-1CEST,M13.5.0,M10.5.0", 0, -1},
+      {"CET-25", 0, -1},
+      {"<+03-3", 0, -1},
+      {"CET-1CEST,M3.5.0,M10.5.0 ", 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::optional<ZoneRule> rule = ZoneRule::Parse(c.rule);
+    ASSERT_EQ(rule.has_value(), c.offset != -1);
+    if (rule) EXPECT_EQ(rule->At(c.utc).utcOffsetSeconds, c.offset);
   }
 }
 

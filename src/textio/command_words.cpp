@@ -155,7 +155,12 @@ std::string FaultText(const CommandWords& words, const std::vector<OptionSpec>& 
 }
 
 std::optional<double> ReadDecimal(std::string_view text) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  // One sign only: from_chars reads a '-' but no '+', so a '+' is taken off first and
+  // another sign after it refused (else "+-100" would read as -100 past a check of its sign).
+  if (!text.empty() && text[0] == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text[0] == '-') return std::nullopt;
+  }
   if (text.empty() || text[0] == '+') return std::nullopt;
   double v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

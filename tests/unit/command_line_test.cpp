@@ -2,7 +2,9 @@
 // every command gives.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/options.h"
@@ -105,6 +107,16 @@ TEST(CommandLine, NearestWordWithinTwoEdits) {
   for (const Case& c : cases) EXPECT_EQ(NearestWord(c.word, options), c.nearest) << c.word;
   EXPECT_EQ(NearestWord("now", {"new", "now"}), "now");  // the closest, not the first within reach
   EXPECT_EQ(NearestWord("nxw", {"new", "now"}), "new");  // ties go to the first
+}
+
+TEST(CommandLine, DecimalsCarryOneSignAtMost) {
+  // Every range check reads the sign of the text: a second sign would hide it.
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"12.5", 12.5}, {"+12.5", 12.5}, {"-12.5", -12.5}, {"1e3", 1000}, {"+-12", {}}, {"-+12", {}},
+      {"++12", {}},   {"--12", {}},    {"+", {}},        {"-", {}},     {"", {}},     {"1e400", {}},
+      {"nan", {}},    {"+inf", {}},    {" 12", {}},      {"12 ", {}},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ReadDecimal(text), value) << "'" << text << "'";
 }
 
 }  // namespace

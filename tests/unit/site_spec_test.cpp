@@ -86,6 +86,13 @@ TEST(SiteSpec, RefusalsNameTheFieldAndTheReasonInOneLine) {
       {"33S,+151E", "bad longitude '+151E' in --site 33S,+151E: no sign beside a hemisphere letter"},
       {"124W,46N", "bad latitude '124W' in --site 124W,46N: W belongs to a longitude (LAT,LON: latitude first)"},
       {"46N,46N", "bad longitude '46N' in --site 46N,46N: N belongs to a latitude"},
+      // One sign only: a '+' before a negative number would take it past its range check.
+      {"+-100,124", "bad latitude '+-100' in --site +-100,124: not a number"},
+      {"+-46,124", "bad latitude '+-46'"},
+      {"46,+-1e20", "bad longitude '+-1e20' in --site 46,+-1e20: not a number"},
+      {"46,++124", "bad longitude '++124'"},
+      {"46,124,+-5", "bad elevation '+-5'"},
+      {"+-46N,124", "bad latitude '+-46N'"},
       {"46X,124", "bad latitude '46X' in --site 46X,124: not a number"},
       {"N,124", "bad latitude 'N' in --site N,124: not a number"},
       {"46NN,124", "bad latitude '46NN'"},

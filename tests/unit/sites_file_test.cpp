@@ -139,6 +139,8 @@ TEST_F(SitesFile, BadEntriesNamedWithTheFileAndLine) {
       {"[home]\nlatitude = \"95N\"\nlongitude = 124\n",
        "2: bad latitude '95N' for site 'home': from -90 to 90 is needed"},
       {"[home]\nlatitude = 0\nlongitude = 124\n", "2: bad latitude '0' for site 'home': a bare 0 is the dialogue's"},
+      {"[home]\nlatitude = \"+-100\"\nlongitude = 124\n", "2: bad latitude '+-100' for site 'home': not a number"},
+      {"[home]\nlatitude = 46\nlongitude = \"+-1e20\"\n", "3: bad longitude '+-1e20' for site 'home'"},
       {"[home]\nlatitude = 46\n\nlongitude = \"124N\"\n",
        "4: bad longitude '124N' for site 'home': N belongs to a latitude"},
       {"[home]\nlatitude = 46\nlongitude = 124\nelevation = \"50km\"\n", "4: bad elevation '50km' for site 'home'"},

@@ -3,18 +3,17 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <optional>
 
 #include "sites/local_time.h"
+#include "sites/sites_text.h"
 
 namespace heliovel {
 namespace {
-
-constexpr std::uintmax_t kLargestSitesFile = 1 << 20;
 
 [[noreturn]] void Refuse(std::string message) { throw SiteSpecError{std::move(message)}; }
 
@@ -98,13 +97,13 @@ std::string SitesFilePath() {
 }
 
 std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) Refuse(path + ": cannot be read: " + ec.message());
-  if (size > kLargestSitesFile) Refuse(path + ": larger than 1 MiB, not a sites file");
-  std::ifstream in(path, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) Refuse(path + ": cannot be read");
+  const std::optional<std::string> text = ReadSitesText(path);
+  if (!text) Refuse(path + ": cannot be read: " + std::strerror(ENOENT));
+  return SitesOfText(*text, path);
+}
+
+std::vector<SiteSpec> SitesOfText(const std::string& content, const std::string& path) {
+  CheckSitesShape(content, path);
   toml::table root;
   try {
     root = toml::parse(content, path);
@@ -136,12 +135,12 @@ std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
 }
 
 SiteSpec LookUpNamedSite(const std::string& name, const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  const std::optional<std::string> text = ReadSitesText(path);
+  if (!text) {
     Refuse("unknown site '" + name + "' for --site: there is no sites file " + path +
            " (or give coordinates: LAT,LON[,ELEV][,ZONE])");
   }
-  const std::vector<SiteSpec> sites = ReadSitesFile(path);
+  const std::vector<SiteSpec> sites = SitesOfText(*text, path);
   std::string known;
   for (const SiteSpec& s : sites) {
     if (s.name == name) return s;

@@ -26,6 +26,11 @@ std::string SitesFilePath();
 // "PATH: ..." for a file that cannot be read or is larger than 1 MiB.
 std::vector<SiteSpec> ReadSitesFile(const std::string& path);
 
+// SitesOfText: the sites of content, the bytes of the sites file at path (named in the
+// refusals): as ReadSitesFile once the file is read. Content of any shape is refused, not
+// read, where the TOML reader could come to harm (sites_text.h).
+std::vector<SiteSpec> SitesOfText(const std::string& content, const std::string& path);
+
 // LookUpNamedSite: the site called name in the file at path (ReadSitesFile). Throws
 // SiteSpecError when the file is missing or bad or has no such site.
 SiteSpec LookUpNamedSite(const std::string& name, const std::string& path);

@@ -3,6 +3,8 @@
 #include "sites/sites_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,6 +62,38 @@ class SitesFile : public ::testing::Test {
     const fs::path file = home_ / "heliovel" / "sites.toml";
     std::ofstream(file, std::ios::binary) << text;
     return file.string();
+  }
+  // RefusalWithoutPrivileges: Refusal in a child process of user and group nobody when the
+  // test runs as root (whom no permission stops), the files made that user's.
+  std::string RefusalWithoutPrivileges(const std::string& siteOption) {
+    if (geteuid() != 0) return Refusal(siteOption);
+    for (const auto& e : fs::recursive_directory_iterator(home_)) (void)chown(e.path().c_str(), 65534, 65534);
+    (void)chown(home_.c_str(), 65534, 65534);
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(out[0]);
+      std::string message = "no refusal";
+      if (setgid(65534) == 0 && setuid(65534) == 0) {
+        try {
+          ParseSiteOption(siteOption);
+        } catch (const SiteSpecError& e) {
+          message = e.message;
+        }
+      } else {
+        message = "cannot become nobody";
+      }
+      (void)!write(out[1], message.data(), message.size());
+      _exit(0);
+    }
+    close(out[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    return message;
   }
   std::string Refusal(const std::string& siteOption) {
     try {
@@ -157,6 +191,17 @@ TEST_F(SitesFile, BadEntriesNamedWithTheFileAndLine) {
        "5: bad site name '46N': a letter, then letters, digits, '-' or '_' is needed"},
       {"home = \"46N,124W\"\n", "1: 'home' is not a site: a table [home] with latitude and longitude is needed"},
       {"[home]\nlatitude = 46\nlongitude = 124\n[home]\n", "4: not TOML: "},
+      // Shapes the TOML reader is never given: bytes outside TOML's signs, deep nesting,
+      // long dotted keys (it would abort, or run out of stack).
+      {"[caf\xC3\xA9]\nlatitude = 46\n", "1: not TOML: the byte 0xC3 outside a quoted text or comment"},
+      {"[home]\nlatitude = 1 \xC3\xA9\n", "2: not TOML: the byte 0xC3 outside a quoted text or comment"},
+      {"[*home]\nlatitude = 46\n", "1: not TOML: '*' outside a quoted text or comment"},
+      {"[home]\nlatitude = 46\x01\n", "2: not TOML: the byte 0x01 outside"},
+      {"a = [[[[[[[[[1]]]]]]]]]\n", "1: not TOML: brackets nested more than 8 deep"},
+      {"a = {b = {c = {d = {e = {f = {g = {h = {i = {j = 1}}}}}}}}}\n",
+       "1: not TOML: brackets nested more than 8 deep"},
+      {"[home]\nlatitude = 46\n[a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r]\n", "3: not TOML: more than 16 dots on a line"},
+      {"a = \"\"\"x\"\"\"\"\xC3\xA9\n", "1: not TOML: the byte 0xC3 outside"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.file);
@@ -178,10 +223,42 @@ TEST_F(SitesFile, UnknownNamesMissingAndUnreadableFiles) {
   // A folder in the file's place, and a file too large to be a list of sites.
   fs::remove(path);
   fs::create_directory(path);
-  EXPECT_EQ(Refusal("home").rfind(path + ": cannot be read", 0), 0u);
+  EXPECT_EQ(Refusal("home"), path + ": a folder, not a sites file");
   fs::remove(path);
   Write("# " + std::string(1 << 20, 'x') + "\n");
   EXPECT_EQ(Refusal("home"), path + ": larger than 1 MiB, not a sites file");
+}
+
+TEST_F(SitesFile, WhateverLiesAtThePathIsOneLine) {
+  const std::string path = (home_ / "heliovel" / "sites.toml").string();
+  // A FIFO is refused without waiting for a writer; /proc/self/mem fails as it is read.
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(Refusal("home"), path + ": not a regular file, not a sites file");
+  fs::remove(path);
+  fs::create_symlink("/proc/self/mem", path);
+  EXPECT_EQ(Refusal("home"), path + ": cannot be read: Input/output error");
+  fs::remove(path);
+  fs::create_symlink("/dev/null", path);
+  EXPECT_EQ(Refusal("home"), path + ": not a regular file, not a sites file");
+  fs::remove(path);
+  // A link to a sites file elsewhere is the file; a /proc file says 0 bytes and is read whole.
+  const fs::path real = home_ / "real.toml";
+  std::ofstream(real)
+      << "# caf\xC3\xA9\n[home]\nlatitude = \"46N\"  # \xC3\xA9\nlongitude = \"124W\"\nzone = \"UTC\"\n";
+  fs::create_symlink(real, path);
+  EXPECT_EQ(ParseSiteOption("home").site.latitudeDeg, 46);
+  fs::remove(path);
+  fs::create_symlink("/proc/self/status", path);
+  EXPECT_EQ(Refusal("home").rfind(path + ":3: not TOML: '(' outside", 0), 0u) << Refusal("home");
+  fs::remove(path);
+  // No permission to search the configuration folder, or to read the file: not "no file".
+  Write("[home]\nlatitude = 46\nlongitude = 124\n");
+  fs::permissions(path, fs::perms::none);
+  EXPECT_EQ(RefusalWithoutPrivileges("home"), path + ": cannot be read: Permission denied");
+  fs::permissions(path, fs::perms::owner_read);
+  fs::permissions(home_ / "heliovel", fs::perms::owner_read);
+  EXPECT_EQ(RefusalWithoutPrivileges("home"), path + ": cannot be read: Permission denied");
+  fs::permissions(home_ / "heliovel", fs::perms::owner_all);
 }
 
 TEST(SitesFilePath, ConfigurationFolderOfTheBaseDirectorySpecification) {

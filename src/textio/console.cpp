@@ -40,7 +40,7 @@ Console::Console(std::unique_ptr<LineReader> reader, std::string printerTarget)
 
 Console::~Console() { RestoreTerminal(); }
 
-std::string Console::ReadAnswerLine(std::string_view prompt) {
+std::optional<std::string> Console::ReadAnswerLine(std::string_view prompt) {
   screen_.WriteRaw(prompt);
   screen_.WriteRaw("? ");
   ReadStatus status;
@@ -55,20 +55,22 @@ std::string Console::ReadAnswerLine(std::string_view prompt) {
   // A break that came with the end of the input or the answer still counts as the break,
   // and its mark goes at the cursor, before any line end.
   BreakCheck();
-  if (status != ReadStatus::kLine) throw InputEnded{};
+  if (status != ReadStatus::kLine && status != ReadStatus::kTooLong) throw InputEnded{};
   if (reader_->EchoesLineEnd()) {
     screen_.NoteLineEndShown();  // the terminal already moved to the next line
   } else {
     screen_.EndLine();
   }
   BreakCheck();
+  if (status == ReadStatus::kTooLong) return std::nullopt;
   return line_;
 }
 
 std::string Console::AskText(std::string_view prompt) {
   for (;;) {
     BreakCheck();
-    TextAnswer answer = ParseTextAnswer(ReadAnswerLine(prompt));
+    const std::optional<std::string> line = ReadAnswerLine(prompt);
+    TextAnswer answer = line ? ParseTextAnswer(*line) : TextAnswer{AnswerStatus::kUnreadable, {}};
     if (answer.status == AnswerStatus::kReadable) return std::move(answer.text);
     screen_.EndLine();
     screen_.WriteRaw("Redo from start");
@@ -79,7 +81,8 @@ std::string Console::AskText(std::string_view prompt) {
 double Console::AskNumber(std::string_view prompt) {
   for (;;) {
     BreakCheck();
-    const NumberAnswer answer = ParseNumberAnswer(ReadAnswerLine(prompt));
+    const std::optional<std::string> line = ReadAnswerLine(prompt);
+    const NumberAnswer answer = line ? ParseNumberAnswer(*line) : NumberAnswer{AnswerStatus::kUnreadable, 0};
     if (answer.status == AnswerStatus::kReadable) return answer.value;
     screen_.EndLine();
     if (answer.status == AnswerStatus::kOverflow) {

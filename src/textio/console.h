@@ -2,6 +2,7 @@
 // The text console: the screen and the printer devices, answers, screen control and the
 // ways the program ends.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,9 @@ class Console {
   int FinishFromCurrentException();
 
  private:
-  std::string ReadAnswerLine(std::string_view prompt);
+  // ReadAnswerLine: the next answer line; nothing for one too long to keep (an unreadable
+  // answer). Throws InputEnded at the end of the answers or a break.
+  std::optional<std::string> ReadAnswerLine(std::string_view prompt);
   void WaitForKey();
   void ReportPrinterFailure(const PrinterFailure& failure);
   // The break mark at the cursor; gives whether the key wait follows (the break key).

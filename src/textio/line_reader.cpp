@@ -31,21 +31,43 @@ ReadStatus FdLineReader::ReadLine(std::string& line, std::string_view) {
     const std::size_t nl = buffer_.find('\n', from);
     scanned_ = nl == std::string::npos ? buffer_.size() : nl + 1;
     searched_ += scanned_ - from;
+    if (nl != std::string::npos && dropping_) {
+      dropping_ = false;
+      start_ = nl + 1;
+      line.clear();
+      return ReadStatus::kTooLong;
+    }
     if (nl != std::string::npos) {
       std::size_t end = nl;
       if (end > start_ && buffer_[end - 1] == '\r') --end;
-      line.assign(buffer_, start_, end - start_);
+      const bool tooLong = end - start_ > kLongestAnswerLine;
+      line.assign(buffer_, start_, tooLong ? 0 : end - start_);
       start_ = nl + 1;
-      return ReadStatus::kLine;
+      return tooLong ? ReadStatus::kTooLong : ReadStatus::kLine;
     }
     if (ended_) {
+      if (dropping_) {
+        dropping_ = false;
+        start_ = scanned_ = 0;
+        buffer_.clear();
+        line.clear();
+        return ReadStatus::kTooLong;
+      }
       if (start_ < buffer_.size()) {  // a last line without its line end is still an answer
         line.assign(buffer_, start_, std::string::npos);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         start_ = buffer_.size();
-        return ReadStatus::kLine;
+        if (line.size() <= kLongestAnswerLine) return ReadStatus::kLine;
+        line.clear();
+        return ReadStatus::kTooLong;
       }
       return ReadStatus::kEnd;
+    }
+    // No line end yet past the longest line (and its '\r'): the rest of it is read and dropped.
+    if (dropping_ || buffer_.size() - start_ > kLongestAnswerLine + 1) {
+      dropping_ = true;
+      buffer_.clear();
+      start_ = scanned_ = 0;
     }
     if (start_ > 0) {
       buffer_.erase(0, start_);
@@ -81,6 +103,11 @@ ReadStatus StringLineReader::ReadLine(std::string& line, std::string_view) {
   std::size_t next = nl == std::string::npos ? input_.size() : nl + 1;
   std::size_t end = nl == std::string::npos ? input_.size() : nl;
   if (end > position_ && input_[end - 1] == '\r') --end;
+  if (end - position_ > kLongestAnswerLine) {
+    position_ = next;
+    line.clear();
+    return ReadStatus::kTooLong;
+  }
   line.assign(input_, position_, end - position_);
   position_ = next;
   return ReadStatus::kLine;
@@ -142,6 +169,11 @@ class ReadlineLineReader final : public LineReader {
     NoteTerminalChanged(false);
     current_ = nullptr;
     if (eof_) return ReadStatus::kEnd;
+    if (result_.size() > kLongestAnswerLine) {
+      result_.clear();
+      result_.shrink_to_fit();
+      return ReadStatus::kTooLong;
+    }
     line = std::move(result_);
     if (!line.empty()) add_history(line.c_str());
     return ReadStatus::kLine;

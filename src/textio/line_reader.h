@@ -9,7 +9,12 @@
 
 namespace heliovel {
 
-enum class ReadStatus { kLine, kEnd, kInterrupted };
+// kTooLong: a line longer than kLongestAnswerLine bytes, read to its end and dropped.
+enum class ReadStatus { kLine, kEnd, kInterrupted, kTooLong };
+
+// The longest answer line kept (bytes, without its line end): what a reader holds stays
+// within a few times this, whatever comes in.
+constexpr std::size_t kLongestAnswerLine = std::size_t{4} << 20;
 
 class LineReader {
  public:
@@ -44,6 +49,7 @@ class FdLineReader final : public LineReader {
   int fd_;
   bool terminal_;
   bool ended_ = false;
+  bool dropping_ = false;  // in a line past kLongestAnswerLine, not kept
   std::string buffer_;
   std::size_t start_ = 0;    // where the next line begins in buffer_
   std::size_t scanned_ = 0;  // buffer_ up to here holds no line end after start_

@@ -1,5 +1,8 @@
 """Answers a script or a hurried user can send: each gives what the answer rules say, or the
 end-of-input rule, never a crash or a hang."""
+import os
+import subprocess
+import threading
 import unittest
 
 import harness as e
@@ -65,6 +68,32 @@ class DialogueEndings(unittest.TestCase):
         run = e.run_piped(stdin=b'\n\n"yes')
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertTrue(run.stdout.endswith(SITE_PROMPT), run.stdout[-200:])
+
+    def test_lines_past_the_longest_answer_in_bounded_memory(self):
+        # A line longer than an answer is kept (4 MiB) is read to its end and refused, a
+        # line that never ends too; the peak memory stays a few times the longest answer.
+        cases = [("256 MB, then 47", [b"7" * (1 << 20)] * 256 + [b"\n47\n\n\n"], b"Radius =  4357.689857934221  km"),
+                 ("1 GB without a line end", [b"7" * (1 << 20)] * 1024, None)]
+        for name, pieces, radius in cases:
+            with self.subTest(name):
+                child = subprocess.Popen([e.PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=subprocess.PIPE, env=e.clean_env())
+                out = []
+                reader = threading.Thread(target=lambda: out.append(child.stdout.read()))
+                reader.start()
+                child.stdin.write(START)
+                for piece in pieces:
+                    child.stdin.write(piece)
+                child.stdin.close()
+                _, status, usage = os.wait4(child.pid, 0)
+                reader.join()
+                screen = out[0]
+                self.assertEqual(os.waitstatus_to_exitcode(status), 0, child.stderr.read())
+                at = screen.index(SITE_PROMPT) + len(SITE_PROMPT)
+                self.assertTrue(screen[at:].startswith(REDO + SITE_PROMPT[4:]), screen[at:at + 200])
+                if radius is not None:
+                    self.assertEqual(radius_line(screen), radius)
+                self.assertLess(usage.ru_maxrss, 64 * 1024, "peak resident kB")
 
     def test_megabyte_line_at_a_text_prompt(self):
         run = e.run_piped(stdin=b"y" * (1 << 20) + b"\n\nN\n")

@@ -41,7 +41,9 @@ PipedLines ReadPiped(const std::string& text, std::size_t piece) {
   {
     FdLineReader reader(fds[0], false);
     std::string line;
-    while (reader.ReadLine(line, {}) == ReadStatus::kLine) result.lines.push_back(line);
+    for (ReadStatus status;
+         (status = reader.ReadLine(line, {})) == ReadStatus::kLine || status == ReadStatus::kTooLong;)
+      result.lines.push_back(status == ReadStatus::kLine ? line : "<too long>");
     result.searched = reader.BytesSearched();
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -50,17 +52,23 @@ PipedLines ReadPiped(const std::string& text, std::size_t piece) {
   return result;
 }
 
-TEST(FdLineReader, LongLineInSmallPiecesIsSearchedOnce) {
+TEST(FdLineReader, LongLinesAreSearchedOnceAndKeptUpToTheCap) {
   // 64 MB in 64 kB pieces: a search that started again at the line's start after every
-  // read would look at about 32 GB.
+  // read would look at about 32 GB. A line past the cap is read to its end and dropped
+  // (kTooLong, shown here as "<too long>"), in or without its line end; the cap itself is
+  // kept.
   const std::size_t size = std::size_t{64} << 20;
   std::string text(size, '7');
-  text += "\r\nshort\nlast";
+  text += "\r\nshort\n" + std::string(heliovel::kLongestAnswerLine, 'c') + "\r\n" +
+          std::string(heliovel::kLongestAnswerLine + 1, 'd') + "\nlast\n" + std::string(size, 'e');
   const PipedLines got = ReadPiped(text, 64 * 1024);
-  ASSERT_EQ(got.lines.size(), 3u);
-  EXPECT_EQ(got.lines[0].size(), size);
+  ASSERT_EQ(got.lines.size(), 6u);
+  EXPECT_TRUE(got.lines[0] == "<too long>");
   EXPECT_EQ(got.lines[1], "short");
-  EXPECT_EQ(got.lines[2], "last");
+  EXPECT_EQ(got.lines[2].size(), heliovel::kLongestAnswerLine);
+  EXPECT_TRUE(got.lines[3] == "<too long>");
+  EXPECT_EQ(got.lines[4], "last");
+  EXPECT_TRUE(got.lines[5] == "<too long>");
   EXPECT_LE(got.searched, text.size());
   EXPECT_LT(got.seconds, 30.0);  // a generous bound; the quadratic search takes minutes under sanitizers
 }

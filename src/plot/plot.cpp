@@ -15,6 +15,12 @@
 #include "sites/module_loader.h"
 #include "textio/number_text.h"
 
+#ifdef HELIOVEL_PLOT_MODULE_ID_HEADER
+#include "plot_module_id.h"
+#else
+#define HELIOVEL_PLOT_MODULE_BUILD_ID ""  // no module built
+#endif
+
 namespace heliovel {
 namespace {
 
@@ -132,7 +138,8 @@ void Frame(PlotPicture& picture, const PlotFacts& facts, const PlotTimeAxis& axi
 HeliovelPlotEntry DrawingEntry(std::string& error) {
   static std::string failure;
   static const HeliovelPlotEntry entry = reinterpret_cast<HeliovelPlotEntry>(LoadModuleEntry(
-      {HELIOVEL_PLOT_MODULE_FROM_BIN, HELIOVEL_PLOT_MODULE_IN_BUILD, "plot module"}, HELIOVEL_PLOT_ENTRY, failure));
+      {HELIOVEL_PLOT_MODULE_FROM_BIN, HELIOVEL_PLOT_MODULE_IN_BUILD, "plot module", HELIOVEL_PLOT_MODULE_BUILD_ID},
+      HELIOVEL_PLOT_ENTRY, failure));
   if (entry == nullptr) error = failure;
   return entry;
 }

@@ -302,6 +302,23 @@ def test_errors(heliovel, plot):
         if plot:
             cases += [(heliovel, ["--plot", missing + ".svg"], "plot: cannot write"),
                       (alone, ["--plot", os.path.join(tmp, "a.svg")], "plot: the plot module heliovel-plot.so was not found")]
+            # A damaged module beside the program is refused before it is mapped, as a missing
+            # one: cut at sizes from its ELF header to its last byte, or with its build ID changed.
+            module = os.path.join(os.path.dirname(heliovel), "heliovel-plot.so")
+            with open(module, "rb") as f:
+                image = f.read()
+            note = image.index(b"GNU\0", image.index(b"\x03\x00\x00\x00GNU\0") ) + 4
+            damaged = [image[:n] for n in (16, 64, 1000, 4096)]
+            damaged += [image[:len(image) * k // 10] for k in range(1, 10)] + [image[:-1]]
+            damaged += [image[:note] + bytes([image[note] ^ 1]) + image[note + 1:]]
+            for k, copy in enumerate(damaged):
+                folder = os.path.join(tmp, "damaged%d" % k)
+                os.mkdir(folder)
+                shutil.copy(heliovel, folder)
+                with open(os.path.join(folder, "heliovel-plot.so"), "wb") as f:
+                    f.write(copy)
+                cases.append((os.path.join(folder, "heliovel"), ["--plot", os.path.join(folder, "a.svg")],
+                              "plot: the plot module %s/heliovel-plot.so is damaged or from another build" % folder))
         for program, extra, named in cases:
             r = run(program, ["scan", "--site", "46,124"] + window + extra)
             err = r.stderr.decode()

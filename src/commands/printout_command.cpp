@@ -90,7 +90,12 @@ std::optional<int> ReadPrintoutCommand(const std::vector<std::string>& args, Rea
     }
     if (request.kind == PrintoutKind::kNow) return RunNow(request);
     if (request.plotPath && !PlotAvailable()) throw RequestError{WritePlot(read.printout, *request.plotPath)};
-    if (request.printerTarget) read.printerTimeout = PrinterTimeout(request);
+    if (request.printerTarget) {
+      // A spooler command that can't be one is refused before anything is computed.
+      if (const std::string why = CheckPrinterTarget(*request.printerTarget); !why.empty())
+        throw RequestError{"bad value '" + *request.printerTarget + "' for --printer: " + why};
+      read.printerTimeout = PrinterTimeout(request);
+    }
     const WindowChoice window = ChooseWindow(request);
     read.printout.centre = window.classicApsis;
     read.printout.realCentre = window.realApsis;
@@ -120,6 +125,8 @@ int PrintOnPrinter(const std::string& command, const std::string& target, double
     printer.CloseQuietly();
     progress.Erase();
     Complain(command, "printer " + target + ": " + failure.message);
+    // The spooler's own words after it, as the interactive program shows them.
+    for (const std::string& line : PrinterDetailLines(failure.detail)) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
   }
   return 0;

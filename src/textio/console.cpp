@@ -128,18 +128,9 @@ void Console::ReportPrinterFailure(const PrinterFailure& failure) {
   screen_.WriteRaw(failure.location.empty() ? std::string("the printer output") : failure.location);
   screen_.EndLine();
   // The spooler's own words, line by line, with its control characters made visible.
-  std::string line;
-  for (std::size_t i = 0; !failure.detail.empty() && i <= failure.detail.size(); ++i) {
-    const char c = i < failure.detail.size() ? failure.detail[i] : '\n';
-    if (c == '\n') {
-      screen_.WriteRaw(line);
-      screen_.EndLine();
-      line.clear();
-    } else if (c == '\t' || static_cast<unsigned char>(c) >= 32) {
-      line.push_back(c);
-    } else if (c != '\r') {
-      line.push_back('?');
-    }
+  for (const std::string& line : PrinterDetailLines(failure.detail)) {
+    screen_.WriteRaw(line);
+    screen_.EndLine();
   }
 }
 

@@ -100,6 +100,23 @@ std::string PrinterMessageForError(int error) {
   }
 }
 
+std::vector<std::string> PrinterDetailLines(std::string_view detail) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; !detail.empty() && i <= detail.size(); ++i) {
+    const char c = i < detail.size() ? detail[i] : '\n';
+    if (c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+    } else if (c == '\t' || static_cast<unsigned char>(c) >= 32) {
+      line.push_back(c);
+    } else if (c != '\r') {
+      line.push_back('?');
+    }
+  }
+  return lines;
+}
+
 std::string CheckPrinterTarget(std::string_view target) {
   if (target.empty() || target[0] != '|') return {};
   std::vector<std::string> words;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace heliovel {
 
@@ -30,6 +31,10 @@ struct PrinterFailure {
   std::string location;
   std::string detail;
 };
+
+// PrinterDetailLines: the lines of a failure's detail as they are shown, each control
+// character but a tab made '?' (carriage returns dropped); none for an empty detail.
+std::vector<std::string> PrinterDetailLines(std::string_view detail);
 
 // The message for a failure while sending, from the system's error number.
 std::string PrinterMessageForError(int error);

@@ -281,6 +281,12 @@ def test_errors(heliovel, plot):
         (["scan", "--sitee", "46,124"] + window, "unknown option '--sitee'; did you mean '--site'?"),
         (["overview", "--site", "46,124", "--watch"] + window, "'--watch' belongs to 'heliovel now'"),
         (["now", "--site", "46,124", "--freq", "-1420"], "'-1420' for --freq"),
+        # A spooler command that is none is refused before anything is computed.
+        (["scan", "--site", "46,124", "--printer", "|"] + window,
+         "bad value '|' for --printer: printer command: no command after '|'"),
+        (["overview", "--site", "46,124", "--printer", "| \t"] + window, "printer command: no command after '|'"),
+        (["scan", "--site", "46,124", "--printer", "|lp 'abc"] + window,
+         "bad value '|lp 'abc' for --printer: printer command: unterminated single quote"),
     ]
     for args, named in cases:
         r = run(heliovel, args)
@@ -374,6 +380,13 @@ def test_printer(heliovel):
         took = time.monotonic() - began
         check(r.returncode == 1 and r.stderr.decode().endswith(": Device timeout\n") and took < 10,
               "printer timeout %s %s: status %d after %.1f s, %r" % (extra, env, r.returncode, took, r.stderr))
+    # A spooler that fails: its own error text follows the failure, as on the interactive
+    # program's screen, control characters made visible.
+    failing = "|sh -c 'cat >/dev/null; printf \"lp: no such printer\\r\\nlp: \\033[1mreally\\n\" >&2; exit 1'"
+    r = harness.run_program(heliovel, ["scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-01",
+                                       "--printer", failing])
+    check(r.returncode == 1 and r.stderr.decode() == "heliovel scan: printer %s: Device I/O error\n"
+          "lp: no such printer\nlp: ?[1mreally\n" % failing[0:], "a failing spooler: %d %r" % (r.returncode, r.stderr))
     r = harness.run_program(heliovel, stuck, HELIOVEL_PRINTER_TIMEOUT="soon")
     check(r.returncode == 2 and "HELIOVEL_PRINTER_TIMEOUT takes seconds" in r.stderr.decode(),
           "a bad HELIOVEL_PRINTER_TIMEOUT: status %d, %r" % (r.returncode, r.stderr))

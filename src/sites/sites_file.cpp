@@ -15,7 +15,14 @@
 namespace heliovel {
 namespace {
 
-[[noreturn]] void Refuse(std::string message) { throw SiteSpecError{std::move(message)}; }
+// Refuse: the refusal as one line: the file's own bytes that it quotes (a key, toml++'s
+// "saw '\n'") have their control characters shown as '?'.
+[[noreturn]] void Refuse(std::string message) {
+  for (char& c : message) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  throw SiteSpecError{std::move(message)};
+}
 
 std::string At(const std::string& path, const toml::source_region& where) {
   return path + ":" + std::to_string(where.begin.line) + ": ";

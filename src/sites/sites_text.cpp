@@ -74,6 +74,9 @@ void CheckSitesShape(const std::string& text, const std::string& path) {
   enum class In { kToml, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral } in = In::kToml;
   std::size_t line = 1;
   int depth = 0, dots = 0;
+  // The last sign outside texts on the line (0: none yet): a text may open only where TOML
+  // has one (a key, a value), as the reader would otherwise read on into it as a bare value.
+  char before = 0;
   const auto refuse = [&](const std::string& why) { Refuse(path + ":" + std::to_string(line) + ": not TOML: " + why); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -81,6 +84,7 @@ void CheckSitesShape(const std::string& text, const std::string& path) {
     if (c == '\n') {
       ++line;
       dots = 0;
+      if (in != In::kMultiBasic && in != In::kMultiLiteral) before = 0;
       if (in == In::kComment || in == In::kBasic || in == In::kLiteral) in = In::kToml;
       continue;
     }
@@ -91,19 +95,19 @@ void CheckSitesShape(const std::string& text, const std::string& path) {
         if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
           ++i;
         else if (c == '"')
-          in = In::kToml;
+          in = In::kToml, before = '"';
         continue;
       case In::kLiteral:
-        if (c == '\'') in = In::kToml;
+        if (c == '\'') in = In::kToml, before = c;
         continue;
       case In::kMultiBasic:
         if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
           ++i;
         else if (QuoteRun(rest, '"') >= 3)
-          in = In::kToml, i += QuoteRun(rest, '"') - 1;
+          in = In::kToml, before = '"', i += QuoteRun(rest, '"') - 1;
         continue;
       case In::kMultiLiteral:
-        if (QuoteRun(rest, '\'') >= 3) in = In::kToml, i += QuoteRun(rest, '\'') - 1;
+        if (QuoteRun(rest, '\'') >= 3) in = In::kToml, before = '\'', i += QuoteRun(rest, '\'') - 1;
         continue;
       case In::kToml:
         break;
@@ -117,6 +121,9 @@ void CheckSitesShape(const std::string& text, const std::string& path) {
       }
       refuse(std::string(shown) + " outside a quoted text or comment");
     }
+    if ((c == '"' || c == '\'') && std::string_view("=[{,.").find(before) == std::string_view::npos && before != 0)
+      refuse("a quote right after a bare value");
+    if (c != ' ' && c != '\t' && c != '\r') before = c;
     if (rest.substr(0, 3) == "\"\"\"") {
       in = In::kMultiBasic, i += 2;
     } else if (rest.substr(0, 3) == "'''") {

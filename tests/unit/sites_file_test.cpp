@@ -202,6 +202,12 @@ TEST_F(SitesFile, BadEntriesNamedWithTheFileAndLine) {
        "1: not TOML: brackets nested more than 8 deep"},
       {"[home]\nlatitude = 46\n[a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r]\n", "3: not TOML: more than 16 dots on a line"},
       {"a = \"\"\"x\"\"\"\"\xC3\xA9\n", "1: not TOML: the byte 0xC3 outside"},
+      // A text right after a bare value, which the reader would read on into.
+      {"[home]\nlatitude = 77'''\xC9\xBE'''\n", "2: not TOML: a quote right after a bare value"},
+      {"[home]\nlatitude = tru\"\xC9\xBE\"\n", "2: not TOML: a quote right after a bare value"},
+      // The file's own line ends and control characters never split the refusal's line.
+      {"[home]\n\"a\\nb\\u0007\" = 1\n", "2: unknown key 'a?b?' in site 'home'"},
+      {"[home]\ne = i\n\n", "2: not TOML: Error while parsing floating-point: expected 'inf', saw 'i?'"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.file);

@@ -70,48 +70,67 @@ std::optional<std::string> ReadSitesText(const std::string& path) {
   return text;
 }
 
-void CheckSitesShape(const std::string& text, const std::string& path) {
-  enum class In { kToml, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral } in = In::kToml;
-  std::size_t line = 1;
-  int depth = 0, dots = 0;
-  // The last sign outside texts on the line (0: none yet): a text may open only where TOML
-  // has one (a key, a value), as the reader would otherwise read on into it as a bare value.
-  char before = 0;
-  const auto refuse = [&](const std::string& why) { Refuse(path + ":" + std::to_string(line) + ": not TOML: " + why); };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const std::string_view rest = std::string_view(text).substr(i);
-    if (c == '\n') {
-      ++line;
-      dots = 0;
-      if (in != In::kMultiBasic && in != In::kMultiLiteral) before = 0;
-      if (in == In::kComment || in == In::kBasic || in == In::kLiteral) in = In::kToml;
-      continue;
+namespace {
+
+// ShapeCheck: one pass over a sites file's bytes, following where its texts and comments
+// are and, outside them, whether a key or a value comes next, at each level of brackets.
+class ShapeCheck {
+ public:
+  ShapeCheck(const std::string& text, const std::string& path) : text_(text), path_(path) {}
+
+  void Run() {
+    for (i_ = 0; i_ < text_.size(); ++i_) {
+      const char c = text_[i_];
+      if (c == '\n') {
+        NewLine();
+      } else if (in_ != In::kToml) {
+        InText(c);
+      } else {
+        Sign(c);
+      }
     }
-    switch (in) {
-      case In::kComment:
-        continue;
-      case In::kBasic:
-        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
-          ++i;
-        else if (c == '"')
-          in = In::kToml, before = '"';
-        continue;
-      case In::kLiteral:
-        if (c == '\'') in = In::kToml, before = c;
-        continue;
-      case In::kMultiBasic:
-        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
-          ++i;
-        else if (QuoteRun(rest, '"') >= 3)
-          in = In::kToml, before = '"', i += QuoteRun(rest, '"') - 1;
-        continue;
-      case In::kMultiLiteral:
-        if (QuoteRun(rest, '\'') >= 3) in = In::kToml, before = '\'', i += QuoteRun(rest, '\'') - 1;
-        continue;
-      case In::kToml:
-        break;
+  }
+
+ private:
+  enum class In { kToml, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral };
+
+  [[noreturn]] void Refuse(const std::string& why) const {
+    throw SiteSpecError{path_ + ":" + std::to_string(line_) + ": not TOML: " + why};
+  }
+
+  std::string_view Rest() const { return std::string_view(text_).substr(i_); }
+
+  void NewLine() {
+    ++line_;
+    dots_ = 0;
+    if (in_ == In::kMultiBasic || in_ == In::kMultiLiteral) return;
+    in_ = In::kToml;
+    before_ = 0;
+    if (open_.empty()) valueSide_ = false;
+  }
+
+  void InText(char c) {
+    // After a backslash the reader looks past blanks and line ends for what follows, with a
+    // test that must not see a byte past ASCII.
+    if (c == '\\' && (in_ == In::kBasic || in_ == In::kMultiBasic)) {
+      const std::size_t next = text_.find_first_not_of(" \t\r\n", i_ + 1);
+      if (next != std::string::npos && static_cast<unsigned char>(text_[next]) >= 0x80)
+        Refuse("a byte past ASCII after a backslash in a text");
+      if (i_ + 1 < text_.size() && text_[i_ + 1] != '\n') ++i_;
+      return;
     }
+    const char quote = in_ == In::kBasic || in_ == In::kMultiBasic ? '"' : '\'';
+    if (c != quote || in_ == In::kComment) return;
+    if (in_ == In::kMultiBasic || in_ == In::kMultiLiteral) {
+      const std::size_t run = QuoteRun(Rest(), quote);
+      if (run < 3) return;
+      i_ += run - 1;
+    }
+    in_ = In::kToml;
+    before_ = quote;
+  }
+
+  void Sign(char c) {
     if (!IsTomlSign(c)) {
       char shown[64];
       if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f) {
@@ -119,29 +138,76 @@ void CheckSitesShape(const std::string& text, const std::string& path) {
       } else {
         std::snprintf(shown, sizeof shown, "the byte 0x%02X", static_cast<unsigned char>(c));
       }
-      refuse(std::string(shown) + " outside a quoted text or comment");
+      Refuse(std::string(shown) + " outside a quoted text or comment");
     }
-    if ((c == '"' || c == '\'') && std::string_view("=[{,.").find(before) == std::string_view::npos && before != 0)
-      refuse("a quote right after a bare value");
-    if (c != ' ' && c != '\t' && c != '\r') before = c;
-    if (rest.substr(0, 3) == "\"\"\"") {
-      in = In::kMultiBasic, i += 2;
-    } else if (rest.substr(0, 3) == "'''") {
-      in = In::kMultiLiteral, i += 2;
-    } else if (c == '"') {
-      in = In::kBasic;
-    } else if (c == '\'') {
-      in = In::kLiteral;
-    } else if (c == '#') {
-      in = In::kComment;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kDeepestNesting) refuse("brackets nested more than 8 deep");
-    } else if (c == ']' || c == '}') {
-      if (depth > 0) --depth;
-    } else if (c == '.' && ++dots > kMostDotsOnALine) {
-      refuse("more than 16 dots on a line (a key of more than 17 parts)");
+    if (c == ' ' || c == '\t' || c == '\r') return;
+    const bool opens = c == '"' || c == '\'' || c == '[' || c == '{';
+    // A value's text or brackets come only where a value begins: the reader reads a bare
+    // value on to its end, into whatever follows it. A key's text begins a key or a part.
+    if (opens && valueSide_ && before_ != '=' && before_ != '[' && before_ != ',')
+      Refuse("a text or bracket right after a bare value");
+    if ((c == '"' || c == '\'') && !valueSide_ && before_ != 0 && before_ != '.' && before_ != '{' && before_ != ',' &&
+        before_ != '[')
+      Refuse("a quote right after a bare key");
+    if (c == '=' && valueSide_) Refuse("'=' in a value");
+    const char previous = before_;
+    before_ = c;
+    switch (c) {
+      case '#':
+        in_ = In::kComment;
+        break;
+      case '"':
+      case '\'':
+        in_ = QuoteRun(Rest(), c) >= 3 ? (c == '"' ? In::kMultiBasic : In::kMultiLiteral)
+                                       : (c == '"' ? In::kBasic : In::kLiteral);
+        if (in_ == In::kMultiBasic || in_ == In::kMultiLiteral) i_ += 2;
+        break;
+      case '=':
+        valueSide_ = true;
+        break;
+      case '[':
+      case '{':
+        Open(c == '{' ? 't' : !valueSide_ && (open_.empty() || (open_.back() == 'h' && previous == '[')) ? 'h' : 'a');
+        break;
+      case ']':
+      case '}':
+        // After a header, nothing more; after an array or inline table, the end of a value.
+        if (!open_.empty()) {
+          valueSide_ = open_.back() != 'h';
+          open_.pop_back();
+        }
+        break;
+      case ',':
+        valueSide_ = open_.empty() || open_.back() != 't';
+        break;
+      case '.':
+        if (++dots_ > kMostDotsOnALine) Refuse("more than 16 dots on a line (a key of more than 17 parts)");
+        break;
     }
   }
-}
+
+  void Open(char kind) {
+    if (open_.size() == kDeepestNesting) Refuse("brackets nested more than 8 deep");
+    open_.push_back(kind);
+    valueSide_ = kind == 'a';
+  }
+
+  const std::string& text_;
+  const std::string& path_;
+  std::size_t i_ = 0;
+  std::size_t line_ = 1;
+  In in_ = In::kToml;
+  int dots_ = 0;
+  // The last sign outside texts on the line (0: none yet).
+  char before_ = 0;
+  // Whether a value (not a key) comes next, and the brackets open: 'h' a table header, 'a'
+  // an array, 't' an inline table.
+  bool valueSide_ = false;
+  std::string open_;
+};
+
+}  // namespace
+
+void CheckSitesShape(const std::string& text, const std::string& path) { ShapeCheck(text, path).Run(); }
 
 }  // namespace heliovel

@@ -203,8 +203,14 @@ TEST_F(SitesFile, BadEntriesNamedWithTheFileAndLine) {
       {"[home]\nlatitude = 46\n[a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r]\n", "3: not TOML: more than 16 dots on a line"},
       {"a = \"\"\"x\"\"\"\"\xC3\xA9\n", "1: not TOML: the byte 0xC3 outside"},
       // A text right after a bare value, which the reader would read on into.
-      {"[home]\nlatitude = 77'''\xC9\xBE'''\n", "2: not TOML: a quote right after a bare value"},
-      {"[home]\nlatitude = tru\"\xC9\xBE\"\n", "2: not TOML: a quote right after a bare value"},
+      {"[home]\nlatitude = 77'''\xC9\xBE'''\n", "2: not TOML: a text or bracket right after a bare value"},
+      {"[home]\nlatitude = tru\"\xC9\xBE\"\n", "2: not TOML: a text or bracket right after a bare value"},
+      {"[home]\nzone = \"\\\xEF\xBB\xBB\"\n", "2: not TOML: a byte past ASCII after a backslash in a text"},
+      {"[home]\nzone = \"\"\"x\\  \n\n \xC3\xA9\"\"\"\n", "2: not TOML: a byte past ASCII after a backslash"},
+      {"[a]\nc = [1, 2.\"~\xCD\xAC\"]\n", "2: not TOML: a text or bracket right after a bare value"},
+      {"[home]\nl = 107[\"\"\"T\xEF\xB4\xBB\"\"\"]\n", "2: not TOML: a text or bracket right after a bare value"},
+      {"[home]\nd = 1==\"1\xEF\xB9\xBF\"\n", "2: not TOML: '=' in a value"},
+      {"[home]\nab\"c\" = 1\n", "2: not TOML: a quote right after a bare key"},
       // The file's own line ends and control characters never split the refusal's line.
       {"[home]\n\"a\\nb\\u0007\" = 1\n", "2: unknown key 'a?b?' in site 'home'"},
       {"[home]\ne = i\n\n", "2: not TOML: Error while parsing floating-point: expected 'inf', saw 'i?'"},

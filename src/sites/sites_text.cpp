@@ -150,6 +150,11 @@ class ShapeCheck {
         before_ != '[')
       Refuse("a quote right after a bare key");
     if (c == '=' && valueSide_) Refuse("'=' in a value");
+    // A date and a time apart by a blank: the reader's look past the blank runs on over what
+    // ends the value, into the rest of the line.
+    if (valueSide_ && c >= '0' && c <= '9' && text_[i_ - 1] == ' ' && before_ != 0 &&
+        std::string_view("=[{,\"'").find(before_) == std::string_view::npos)
+      Refuse("a date and a time apart by a blank (write 1979-05-27T07:32:00)");
     const char previous = before_;
     before_ = c;
     switch (c) {

@@ -18,9 +18,9 @@ std::optional<std::string> ReadSitesText(const std::string& path);
 // CheckSitesShape: throws SiteSpecError "PATH:LINE: not TOML: ..." unless text, outside its
 // quoted texts and comments, holds only ASCII letters, digits, blanks and the signs TOML
 // writes (_ - + . , = : [ ] { } " ' #), opens a quoted text only where a key or value
-// begins, nests brackets and braces at most 8 deep and has at most 16 dots on a line (a key
-// of at most 17 dotted parts); and, inside its texts, has only ASCII after a backslash (and
-// the blanks and line ends after it).
+// begins, has no date and time apart by a blank, nests brackets and braces at most 8 deep and has at most 16 dots on a
+// line (a key of at most 17 dotted parts); and, inside its texts, has only ASCII after a backslash (and the blanks and
+// line ends after it).
 void CheckSitesShape(const std::string& text, const std::string& path);
 
 }  // namespace heliovel

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "sites/local_time.h"
+#include "textio/text_functions.h"
 
 namespace heliovel {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::uintmax_t kLargestSitesFile = 1 << 20;
 [[noreturn]] void Refuse(std::string message) { throw SiteSpecError{std::move(message)}; }
 
 std::string At(const std::string& path, const toml::source_region& where) {
-  return path + ":" + std::to_string(where.begin.line) + ": ";
+  return ShownText(path) + ":" + std::to_string(where.begin.line) + ": ";
 }
 
 // FieldText: a TOML value as the text of a --site field: a text as it is, a number in the
@@ -47,14 +48,14 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
   for (const auto& [key, node] : table) {
     const std::string k(key.str());
     const toml::source_region& at = node.source().begin.line != 0 ? node.source() : key.source();
-    const std::string site = " for site '" + name + "': ";
+    const std::string site = " for site '" + ShownText(name) + "': ";
     if (k == "zone") {
       const auto* s = node.as_string();
       if (s == nullptr) Refuse(At(path, at) + "bad time zone" + site + "a text such as \"Europe/Berlin\" is needed");
       try {
         given.zone = LocalClock(s->get()).name();
       } catch (const LocalClockError& e) {
-        Refuse(At(path, at) + "bad time zone '" + s->get() + "'" + site + e.message);
+        Refuse(At(path, at) + "bad time zone '" + ShownText(s->get()) + "'" + site + e.message);
       }
       continue;
     }
@@ -63,13 +64,13 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
     if (k == "longitude") read = ReadLongitudeField;
     if (k == "elevation") read = ReadElevationField;
     if (read == nullptr) {
-      Refuse(At(path, key.source()) + "unknown key '" + k + "' in site '" + name +
+      Refuse(At(path, key.source()) + "unknown key '" + ShownText(k) + "' in site '" + ShownText(name) +
              "': latitude, longitude, elevation and zone are known");
     }
     const std::optional<std::string> text = FieldText(node);
     if (!text) Refuse(At(path, at) + "bad " + k + site + "a number or a text such as \"46N\" or \"50m\" is needed");
     const SiteField f = read(*text);
-    if (!f.ok()) Refuse(At(path, at) + "bad " + k + " '" + *text + "'" + site + f.reason);
+    if (!f.ok()) Refuse(At(path, at) + "bad " + k + " '" + ShownText(*text) + "'" + site + f.reason);
     if (k == "latitude") {
       given.site.latitudeDeg = f.value;
       haveLatitude = true;
@@ -81,7 +82,7 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
     }
   }
   if (!haveLatitude || !haveLongitude) {
-    Refuse(At(path, tableAt) + "site '" + name + "' has no " + (haveLatitude ? "longitude" : "latitude"));
+    Refuse(At(path, tableAt) + "site '" + ShownText(name) + "' has no " + (haveLatitude ? "longitude" : "latitude"));
   }
   return given;
 }
@@ -100,16 +101,16 @@ std::string SitesFilePath() {
 std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) Refuse(path + ": cannot be read: " + ec.message());
-  if (size > kLargestSitesFile) Refuse(path + ": larger than 1 MiB, not a sites file");
+  if (ec) Refuse(ShownText(path) + ": cannot be read: " + ec.message());
+  if (size > kLargestSitesFile) Refuse(ShownText(path) + ": larger than 1 MiB, not a sites file");
   std::ifstream in(path, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) Refuse(path + ": cannot be read");
+  if (!in && !in.eof()) Refuse(ShownText(path) + ": cannot be read");
   toml::table root;
   try {
     root = toml::parse(content, path);
   } catch (const toml::parse_error& e) {
-    Refuse(At(path, e.source()) + "not TOML: " + std::string(e.description()));
+    Refuse(At(path, e.source()) + "not TOML: " + ShownText(e.description()));
   }
   struct Entry {
     std::size_t line;
@@ -119,12 +120,12 @@ std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
   for (const auto& [key, node] : root) {
     const std::string name(key.str());
     if (!IsSiteName(name)) {
-      Refuse(At(path, key.source()) + "bad site name '" + name +
+      Refuse(At(path, key.source()) + "bad site name '" + ShownText(name) +
              "': a letter, then letters, digits, '-' or '_' is needed, so that it can't be read as coordinates");
     }
     const toml::table* table = node.as_table();
     if (table == nullptr) {
-      Refuse(At(path, key.source()) + "'" + name + "' is not a site: a table [" + name +
+      Refuse(At(path, key.source()) + "'" + ShownText(name) + "' is not a site: a table [" + ShownText(name) +
              "] with latitude and longitude is needed");
     }
     entries.push_back({key.source().begin.line, ReadSite(path, name, *table, key.source())});
@@ -138,7 +139,7 @@ std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
 SiteSpec LookUpNamedSite(const std::string& name, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    Refuse("unknown site '" + name + "' for --site: there is no sites file " + path +
+    Refuse("unknown site '" + ShownText(name) + "' for --site: there is no sites file " + ShownText(path) +
            " (or give coordinates: LAT,LON[,ELEV][,ZONE])");
   }
   const std::vector<SiteSpec> sites = ReadSitesFile(path);
@@ -147,7 +148,8 @@ SiteSpec LookUpNamedSite(const std::string& name, const std::string& path) {
     if (s.name == name) return s;
     known += (known.empty() ? "" : ", ") + s.name;
   }
-  Refuse("unknown site '" + name + "' for --site: " + path + " names " + (known.empty() ? "no site" : known));
+  Refuse("unknown site '" + ShownText(name) + "' for --site: " + ShownText(path) + " names " +
+         (known.empty() ? "no site" : known));
 }
 
 }  // namespace heliovel

@@ -99,7 +99,7 @@ void ReadRigOption(PrintoutRequest& r, const std::string& name, const std::strin
   } else {
     const std::optional<long long> n = ReadWholeNumber(v);
     if (!n || *n < 1 || *n > 3600) {
-      Refuse("bad value '" + v + "' for --every: a whole number of seconds from 1 to 3600 is needed");
+      Refuse("bad value '" + ShownText(v) + "' for --every: a whole number of seconds from 1 to 3600 is needed");
     }
     r.everySeconds = static_cast<int>(*n);
   }

@@ -153,6 +153,7 @@ class InformingOptions(unittest.TestCase):
             (["scan", "--help"], ["--year", "x", "--format", "csv", "--format", "csv"]),
             (["overview", "-h"], ["--watch"]),
             (["now", "--help"], ["stray"]),
+            (["matches", "-h"], ["--site", "46,124", "--every", "0"]),
         ]
         for informing, mistakes in pairs:
             alone = e.run_piped(informing)
@@ -184,6 +185,7 @@ class InformingOptions(unittest.TestCase):
             (["scan", "--help"], b"heliovel scan: standard output could not be written\n"),
             (["overview", "--help"], b"heliovel overview: standard output could not be written\n"),
             (["now", "-h"], b"heliovel now: standard output could not be written\n"),
+            (["matches", "--help"], b"heliovel matches: standard output could not be written\n"),
         ]
         for args, stderr in cases:
             with self.subTest(" ".join(args)):

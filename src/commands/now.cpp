@@ -148,7 +148,7 @@ long long NowUtcSeconds() {
       std::fprintf(stderr,
                    "heliovel now: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
                    "the system clock is used\n",
-                   ShownText(epoch).c_str(), kLastSourceDateEpoch);
+                   ShownText(epoch, 40).c_str(), kLastSourceDateEpoch);
       std::fflush(stderr);
     }
   }

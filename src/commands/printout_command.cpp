@@ -53,7 +53,7 @@ double PrinterTimeout(const PrintoutRequest& request) {
   double seconds = 0;
   if (!ParsePrinterTimeout(env, seconds)) {
     throw RequestError{"HELIOVEL_PRINTER_TIMEOUT takes seconds above 0 and at most 86400 (such as 30 or 2.5), not '" +
-                       std::string(env) + "'"};
+                       ShownText(env) + "'"};
   }
   return seconds;
 }
@@ -124,7 +124,7 @@ int PrintOnPrinter(const std::string& command, const std::string& target, double
   } catch (const PrinterFailure& failure) {
     printer.CloseQuietly();
     progress.Erase();
-    Complain(command, "printer " + target + ": " + failure.message);
+    Complain(command, "printer " + ShownText(target) + ": " + failure.message);
     // The spooler's own words after it, as the interactive program shows them.
     for (const std::string& line : PrinterDetailLines(failure.detail)) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
@@ -235,7 +235,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       const std::string error = plotInMemory ? WritePlot(printout, *request.plotPath)
                                              : WriteLongPlot(request, printout, first, last, progress);
       if (!error.empty()) {
-        Complain(command, "plot: " + error);
+        Complain(command, "plot: " + ShownText(error));
         status = 1;
       }
     }

@@ -203,7 +203,7 @@ const std::vector<OptionSpec> kOptions = {
      .value = "SECONDS",
      .commands = kNowCommand,
      .help = {{kNowCommand, "with --rig, the step of the updates (1 to 3600; 1)\n"}}},
-    {.name = "--help", .shortName = "-h", .commands = kEvery, .help = {{kEvery, "show this text\n"}}},
+    {.name = "--help", .shortName = "-h", .commands = kEvery, .help = {{kEvery, "show this text\n"}}, .informs = true},
 };
 
 const char* const kCommandNames[] = {"scan", "overview", "now", "matches"};

@@ -29,7 +29,8 @@ std::optional<long long> ReadWholeNumber(std::string_view text) {
 CivilDate ReadDate(const std::string& option, const std::string& text) {
   const std::optional<CivilDate> d = ParseIsoDate(text);
   if (!d)
-    Refuse("bad date '" + text + "' for " + option + ": a calendar date YYYY-MM-DD (years 0001 to 9999) is needed");
+    Refuse("bad date '" + ShownText(text) + "' for " + option +
+           ": a calendar date YYYY-MM-DD (years 0001 to 9999) is needed");
   return *d;
 }
 
@@ -44,7 +45,7 @@ std::string WordRefusal(const CommandWords& words, const std::vector<OptionSpec>
         if ((o.commands & PrintoutCommandBit(command)) == 0) continue;
         owners += (owners.empty() ? "'heliovel " : " and 'heliovel ") + command + "'";
       }
-      return "option '" + words.word + "' belongs to " + owners;
+      return "option '" + ShownText(words.word) + "' belongs to " + owners;
     }
   }
   return FaultText(words, options);
@@ -61,7 +62,7 @@ std::size_t ReadChoice(const std::string& option, const std::string& text) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
   }
-  Refuse("bad value '" + text + "' for " + option + ": " + list + " is needed");
+  Refuse("bad value '" + ShownText(text) + "' for " + option + ": " + list + " is needed");
 }
 
 // NeedsTrueSky: refuses option in a program built without ERFA.
@@ -98,7 +99,7 @@ void ReadRigOption(PrintoutRequest& r, const std::string& name, const std::strin
   } else {
     const std::optional<long long> n = ReadWholeNumber(v);
     if (!n || *n < 1 || *n > 3600) {
-      Refuse("bad value '" + v + "' for --every: a whole number of seconds from 1 to 3600 is needed");
+      Refuse("bad value '" + ShownText(v) + "' for --every: a whole number of seconds from 1 to 3600 is needed");
     }
     r.everySeconds = static_cast<int>(*n);
   }
@@ -119,7 +120,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     if (v == "json") {
       r.format = OutputFormat::kJson;
     } else {
-      if (v != "text" && v != "csv") Refuse("bad format '" + v + "' for --format: text, csv or json is needed");
+      if (v != "text" && v != "csv")
+        Refuse("bad format '" + ShownText(v) + "' for --format: text, csv or json is needed");
       r.format = v == "csv" ? OutputFormat::kCsv : OutputFormat::kText;
     }
   } else if (name == "--clock") {
@@ -128,15 +130,15 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     const std::optional<double> n = ReadDecimal(v);
     // A span needs a band of some width: the velocities are equal only at an instant.
     if (r.kind == PrintoutKind::kMatches && !(n && *n > 0))
-      Refuse("bad value '" + v + "' for --match: a band of km/h above 0 is needed");
-    if (!n || *n < 0) Refuse("bad value '" + v + "' for --match: a number of km/h, 0 or more, is needed");
+      Refuse("bad value '" + ShownText(v) + "' for --match: a band of km/h above 0 is needed");
+    if (!n || *n < 0) Refuse("bad value '" + ShownText(v) + "' for --match: a number of km/h, 0 or more, is needed");
     r.matchKmh = *n;
   } else if (name == "--match-on") {
     const MatchKind kinds[] = {MatchKind::kDoppler, MatchKind::kTrueSky, MatchKind::kMoon};
     r.matchOn = kinds[ReadChoice(name, v)];
   } else if (name == "--plot") {
     if (v.size() < 5 || v.compare(v.size() - 4, 4, ".svg") != 0) {
-      Refuse("bad file '" + v + "' for --plot: the plot is SVG, a name ending in .svg is needed");
+      Refuse("bad file '" + ShownText(v) + "' for --plot: the plot is SVG, a name ending in .svg is needed");
     }
     r.plotPath = v;
   } else if (name == "--printer") {
@@ -145,7 +147,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   } else if (name == "--printer-timeout") {
     double seconds = 0;
     if (!ParsePrinterTimeout(v, seconds)) {
-      Refuse("bad value '" + v + "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
+      Refuse("bad value '" + ShownText(v) +
+             "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
     }
     r.printerTimeoutSeconds = seconds;
   } else if (name == "--true-sky") {
@@ -158,7 +161,7 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     // Up to a petahertz: far beyond radio, and its shifts in Hz stay finite.
     const std::optional<double> n = ReadDecimal(v);
     if (!n || !(*n > 0 && *n <= 1e9))
-      Refuse("bad frequency '" + v + "' for --freq: a number of MHz above 0, at most 1e9, is needed");
+      Refuse("bad frequency '" + ShownText(v) + "' for --freq: a number of MHz above 0, at most 1e9, is needed");
     r.freqMhz = *n;
   } else if (name == "--watch") {
     r.watch = true;
@@ -171,12 +174,13 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
   } else if (name == "--year") {
     const std::optional<long long> n = ReadWholeNumber(v);
-    if (!n || *n < 1 || *n > 9999) Refuse("bad year '" + v + "' for --year: a whole number from 1 to 9999 is needed");
+    if (!n || *n < 1 || *n > 9999)
+      Refuse("bad year '" + ShownText(v) + "' for --year: a whole number from 1 to 9999 is needed");
     r.year = static_cast<int>(*n);
   } else {  // --before, --after
     const std::optional<long long> n = ReadWholeNumber(v);
     if (!n || *n < 0 || *n > 3652425)
-      Refuse("bad value '" + v + "' for " + name + ": a whole number of days, 0 or more, is needed");
+      Refuse("bad value '" + ShownText(v) + "' for " + name + ": a whole number of days, 0 or more, is needed");
     (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
   }
 }
@@ -242,13 +246,14 @@ PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args) {
   r.apsis = TrueSkyAvailable() ? ApsisModel::kReal : ApsisModel::kClassic;
   const std::vector<OptionSpec> options = OptionsOf(PrintoutOptions(), PrintoutCommandBit(command));
   const CommandWords words = ReadCommandWords(options, std::vector<std::string>(args.begin() + 1, args.end()));
-  // Each value is checked as it comes, so that the first wrong thing on the line is named.
+  // --help anywhere is answered whatever else the line holds; otherwise each value is checked
+  // as it comes, so that the first wrong thing on the line is named.
+  if (words.informing == "--help") {
+    r.help = true;
+    return r;
+  }
   std::set<std::string> seen;
   for (const GivenOption& o : words.given) {
-    if (o.name == "--help") {
-      r.help = true;
-      return r;
-    }
     seen.insert(o.name);
     ReadOption(r, o);
   }

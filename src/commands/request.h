@@ -59,7 +59,8 @@ struct RequestError {
 
 // ParsePrintoutRequest: args[0] is one of PrintoutCommands, the rest its options. Throws
 // RequestError for an unknown option, a missing or wrong value, or a wrong combination, and
-// for --true-sky, --moon or --apsis real in a program built without ERFA.
+// for --true-sky, --moon or --apsis real in a program built without ERFA; --help anywhere
+// gives a request with help set and nothing else read.
 PrintoutRequest ParsePrintoutRequest(const std::vector<std::string>& args);
 
 // ParseSite: the value of one --site, "LAT,LON[,ELEV][,ZONE]" or the NAME of a site of the

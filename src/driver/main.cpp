@@ -12,10 +12,12 @@
 #include "commands/request.h"
 #include "driver/flow.h"
 #include "driver/options.h"
+#include "forms/output_sink.h"
 #include "textio/break_check.h"
 #include "textio/console.h"
 #include "textio/printer_target.h"
 #include "textio/terminal_state.h"
+#include "textio/text_functions.h"
 
 namespace {
 
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && IsPrintoutCommand(args[0])) return RunPrintoutCommand(args);
   const CommandLine line = ParseCommandLine(args, PrintoutCommands());
+  // The help or version into a pipe that was closed is a lost write (status 1), as the
+  // printouts report it, not a death by SIGPIPE.
+  if (line.action == CommandLine::Action::kHelp || line.action == CommandLine::Action::kVersion) IgnoreBrokenPipes();
   switch (line.action) {
     case CommandLine::Action::kHelp:
       return WriteAll(UsageText());
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ChoosePrinterTimeout(line, setup.printerTimeoutSeconds, error)) return UsageError(error);
   if (const std::string why = CheckPrinterTarget(setup.printerTarget); !why.empty()) {
-    return UsageError(why + " in '" + setup.printerTarget + "'");
+    return UsageError(why + " in '" + ShownText(setup.printerTarget) + "'");
   }
   // A closed stdout makes the writes fail with EPIPE instead of ending the program.
   InstallBreakHandlers();

@@ -5,6 +5,7 @@
 
 #include "textio/command_words.h"
 #include "textio/printer_target.h"
+#include "textio/text_functions.h"
 
 namespace heliovel {
 namespace {
@@ -29,8 +30,8 @@ const std::vector<OptionSpec> kOptions = {
                "\n"
                "                    how long the printer may take no byte before the run ends\n"
                "                    with \"Device timeout\" (above 0, at most 86400). Default: 30\n"}}},
-    {.name = "--help", .shortName = "-h", .commands = 1, .help = {{1, "show this text and exit\n"}}},
-    {.name = "--version", .commands = 1, .help = {{1, "show the version and exit\n"}}},
+    {.name = "--help", .shortName = "-h", .commands = 1, .help = {{1, "show this text and exit\n"}}, .informs = true},
+    {.name = "--version", .commands = 1, .help = {{1, "show the version and exit\n"}}, .informs = true},
 };
 
 }  // namespace
@@ -43,22 +44,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
     line.error = std::move(message);
     return line;
   };
+  if (!words.informing.empty()) {
+    line.action = words.informing == "--help" ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
+    return line;
+  }
   for (const GivenOption& o : words.given) {
-    if (o.name == "--help") {
-      line.action = CommandLine::Action::kHelp;
-      return line;
-    }
-    if (o.name == "--version") {
-      line.action = CommandLine::Action::kVersion;
-      return line;
-    }
     if (o.name == "--printer") {
       if (o.value.empty()) return refuse("option '--printer' needs a value (a device or file path, or |COMMAND)");
       line.printerTarget = o.value;
     } else {  // --printer-timeout
       double s = 0;
       if (!ParsePrinterTimeout(o.value, s)) {
-        return refuse("bad value '" + o.value +
+        return refuse("bad value '" + ShownText(o.value) +
                       "' for --printer-timeout: a number of seconds above 0, at most 86400, is needed");
       }
       line.printerTimeoutSeconds = s;
@@ -98,7 +95,7 @@ bool ChoosePrinterTimeout(const CommandLine& line, double& seconds, std::string&
     return true;
   }
   if (ParsePrinterTimeout(text, seconds)) return true;
-  error = source + " takes seconds above 0 and at most 86400 (such as 30 or 2.5), not '" + text + "'";
+  error = source + " takes seconds above 0 and at most 86400 (such as 30 or 2.5), not '" + ShownText(text) + "'";
   return false;
 }
 

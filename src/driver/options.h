@@ -18,7 +18,8 @@ struct CommandLine {
 
 // ParseCommandLine: args are the program's words after its name; commands, the words that
 // name a command of their own (such as "scan"), are suggested for a misspelled argument.
-// The first of --help, --version or a wrong word on the line decides the action.
+// --help or --version anywhere on the line (the first of them) decides the action, whatever
+// else the line holds; otherwise its first wrong word makes it a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& commands = {});
 
 // The printer target: --printer, else HELIOVEL_PRINTER, else the system's spooler.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "textio/text_functions.h"
+
 namespace heliovel {
 namespace {
 
@@ -32,7 +34,7 @@ int OpenUnnamed() {
   if (fd >= 0) return fd;
   std::string name = dir + "/heliovel-rows-XXXXXX";
   fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) Fail("in " + dir);
+  if (fd < 0) Fail("in " + ShownText(dir));
   unlink(name.c_str());
   return fd;
 }

@@ -7,6 +7,7 @@
 #include "sites/local_time.h"
 #include "sites/sites_file.h"
 #include "textio/command_words.h"
+#include "textio/text_functions.h"
 
 namespace heliovel {
 namespace {
@@ -128,20 +129,20 @@ SiteSpec ParseSiteCoordinates(const std::string& text) {
   // A third field starting with a letter is the zone, the elevation left out.
   const bool zoneThird = parts.size() == 3 && !parts[2].empty() && IsLetter(parts[2][0]);
   if (parts.size() < 2 || parts.size() > 4) {
-    Refuse("bad site '" + text +
+    Refuse("bad site '" + ShownText(text) +
            "' for --site: LAT,LON[,ELEV][,ZONE] or the name of a site in the sites file is needed");
   }
-  const std::string where = "' in --site " + text + ": ";
+  const std::string where = "' in --site " + ShownText(text) + ": ";
   SiteSpec given;
   const SiteField lat = ReadLatitudeField(parts[0]);
-  if (!lat.ok()) Refuse("bad latitude '" + parts[0] + where + lat.reason);
+  if (!lat.ok()) Refuse("bad latitude '" + ShownText(parts[0]) + where + lat.reason);
   const SiteField lon = ReadLongitudeField(parts[1]);
-  if (!lon.ok()) Refuse("bad longitude '" + parts[1] + where + lon.reason);
+  if (!lon.ok()) Refuse("bad longitude '" + ShownText(parts[1]) + where + lon.reason);
   given.site.latitudeDeg = lat.value;
   given.site.longitudeDeg = lon.value;
   if (parts.size() >= 3 && !zoneThird) {
     const SiteField elev = ReadElevationField(parts[2]);
-    if (!elev.ok()) Refuse("bad elevation '" + parts[2] + where + elev.reason);
+    if (!elev.ok()) Refuse("bad elevation '" + ShownText(parts[2]) + where + elev.reason);
     given.site.elevationFeet = elev.value;
   }
   if (parts.size() == 4 || zoneThird) {
@@ -151,10 +152,10 @@ SiteSpec ParseSiteCoordinates(const std::string& text) {
     } catch (const LocalClockError& e) {
       // A third field is an elevation as much as a zone.
       if (zoneThird) {
-        Refuse("bad elevation or time zone '" + zone + where +
+        Refuse("bad elevation or time zone '" + ShownText(zone) + where +
                "neither feet (164, 164ft) or metres (50m) nor a zone of the system's time zone database");
       }
-      Refuse("bad time zone '" + zone + where + e.message);
+      Refuse("bad time zone '" + ShownText(zone) + where + e.message);
     }
   }
   return given;
@@ -164,7 +165,8 @@ SiteSpec ParseSiteOption(const std::string& text) {
   if (!IsSiteName(text)) return ParseSiteCoordinates(text);
   const std::string path = SitesFilePath();
   if (path.empty()) {
-    Refuse("unknown site '" + text + "' for --site: no sites file, as neither XDG_CONFIG_HOME nor HOME is set");
+    Refuse("unknown site '" + ShownText(text) +
+           "' for --site: no sites file, as neither XDG_CONFIG_HOME nor HOME is set");
   }
   return LookUpNamedSite(text, path);
 }

@@ -11,21 +11,17 @@
 
 #include "sites/local_time.h"
 #include "sites/sites_text.h"
+#include "textio/text_functions.h"
 
 namespace heliovel {
 namespace {
 
-// Refuse: the refusal as one line: the file's own bytes that it quotes (a key, toml++'s
-// "saw '\n'") have their control characters shown as '?'.
-[[noreturn]] void Refuse(std::string message) {
-  for (char& c : message) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  throw SiteSpecError{std::move(message)};
-}
+// Refuse: the refusal; the file's own bytes that it quotes (a key, toml++'s "saw '\n'") come
+// through ShownText, so that it stays one line.
+[[noreturn]] void Refuse(std::string message) { throw SiteSpecError{std::move(message)}; }
 
 std::string At(const std::string& path, const toml::source_region& where) {
-  return path + ":" + std::to_string(where.begin.line) + ": ";
+  return ShownText(path) + ":" + std::to_string(where.begin.line) + ": ";
 }
 
 // FieldText: a TOML value as the text of a --site field: a text as it is, a number in the
@@ -53,14 +49,14 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
   for (const auto& [key, node] : table) {
     const std::string k(key.str());
     const toml::source_region& at = node.source().begin.line != 0 ? node.source() : key.source();
-    const std::string site = " for site '" + name + "': ";
+    const std::string site = " for site '" + ShownText(name) + "': ";
     if (k == "zone") {
       const auto* s = node.as_string();
       if (s == nullptr) Refuse(At(path, at) + "bad time zone" + site + "a text such as \"Europe/Berlin\" is needed");
       try {
         given.zone = LocalClock(s->get()).name();
       } catch (const LocalClockError& e) {
-        Refuse(At(path, at) + "bad time zone '" + s->get() + "'" + site + e.message);
+        Refuse(At(path, at) + "bad time zone '" + ShownText(s->get()) + "'" + site + e.message);
       }
       continue;
     }
@@ -69,13 +65,13 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
     if (k == "longitude") read = ReadLongitudeField;
     if (k == "elevation") read = ReadElevationField;
     if (read == nullptr) {
-      Refuse(At(path, key.source()) + "unknown key '" + k + "' in site '" + name +
+      Refuse(At(path, key.source()) + "unknown key '" + ShownText(k) + "' in site '" + ShownText(name) +
              "': latitude, longitude, elevation and zone are known");
     }
     const std::optional<std::string> text = FieldText(node);
     if (!text) Refuse(At(path, at) + "bad " + k + site + "a number or a text such as \"46N\" or \"50m\" is needed");
     const SiteField f = read(*text);
-    if (!f.ok()) Refuse(At(path, at) + "bad " + k + " '" + *text + "'" + site + f.reason);
+    if (!f.ok()) Refuse(At(path, at) + "bad " + k + " '" + ShownText(*text) + "'" + site + f.reason);
     if (k == "latitude") {
       given.site.latitudeDeg = f.value;
       haveLatitude = true;
@@ -87,7 +83,7 @@ SiteSpec ReadSite(const std::string& path, const std::string& name, const toml::
     }
   }
   if (!haveLatitude || !haveLongitude) {
-    Refuse(At(path, tableAt) + "site '" + name + "' has no " + (haveLatitude ? "longitude" : "latitude"));
+    Refuse(At(path, tableAt) + "site '" + ShownText(name) + "' has no " + (haveLatitude ? "longitude" : "latitude"));
   }
   return given;
 }
@@ -105,7 +101,7 @@ std::string SitesFilePath() {
 
 std::vector<SiteSpec> ReadSitesFile(const std::string& path) {
   const std::optional<std::string> text = ReadSitesText(path);
-  if (!text) Refuse(path + ": cannot be read: " + std::strerror(ENOENT));
+  if (!text) Refuse(ShownText(path) + ": cannot be read: " + std::strerror(ENOENT));
   return SitesOfText(*text, path);
 }
 
@@ -115,7 +111,7 @@ std::vector<SiteSpec> SitesOfText(const std::string& content, const std::string&
   try {
     root = toml::parse(content, path);
   } catch (const toml::parse_error& e) {
-    Refuse(At(path, e.source()) + "not TOML: " + std::string(e.description()));
+    Refuse(At(path, e.source()) + "not TOML: " + ShownText(e.description()));
   }
   struct Entry {
     std::size_t line;
@@ -125,12 +121,12 @@ std::vector<SiteSpec> SitesOfText(const std::string& content, const std::string&
   for (const auto& [key, node] : root) {
     const std::string name(key.str());
     if (!IsSiteName(name)) {
-      Refuse(At(path, key.source()) + "bad site name '" + name +
+      Refuse(At(path, key.source()) + "bad site name '" + ShownText(name) +
              "': a letter, then letters, digits, '-' or '_' is needed, so that it can't be read as coordinates");
     }
     const toml::table* table = node.as_table();
     if (table == nullptr) {
-      Refuse(At(path, key.source()) + "'" + name + "' is not a site: a table [" + name +
+      Refuse(At(path, key.source()) + "'" + ShownText(name) + "' is not a site: a table [" + ShownText(name) +
              "] with latitude and longitude is needed");
     }
     entries.push_back({key.source().begin.line, ReadSite(path, name, *table, key.source())});
@@ -144,7 +140,7 @@ std::vector<SiteSpec> SitesOfText(const std::string& content, const std::string&
 SiteSpec LookUpNamedSite(const std::string& name, const std::string& path) {
   const std::optional<std::string> text = ReadSitesText(path);
   if (!text) {
-    Refuse("unknown site '" + name + "' for --site: there is no sites file " + path +
+    Refuse("unknown site '" + ShownText(name) + "' for --site: there is no sites file " + ShownText(path) +
            " (or give coordinates: LAT,LON[,ELEV][,ZONE])");
   }
   const std::vector<SiteSpec> sites = SitesOfText(*text, path);
@@ -153,7 +149,8 @@ SiteSpec LookUpNamedSite(const std::string& name, const std::string& path) {
     if (s.name == name) return s;
     known += (known.empty() ? "" : ", ") + s.name;
   }
-  Refuse("unknown site '" + name + "' for --site: " + path + " names " + (known.empty() ? "no site" : known));
+  Refuse("unknown site '" + ShownText(name) + "' for --site: " + ShownText(path) + " names " +
+         (known.empty() ? "no site" : known));
 }
 
 }  // namespace heliovel

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sites/site_spec.h"
+#include "textio/text_functions.h"
 
 namespace heliovel {
 namespace {
@@ -47,25 +48,27 @@ std::optional<std::string> ReadSitesText(const std::string& path) {
   const Descriptor d{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (d.fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    Refuse(path + ": cannot be read: " + std::strerror(errno));
+    Refuse(ShownText(path) + ": cannot be read: " + std::strerror(errno));
   }
   struct stat st {};
-  if (fstat(d.fd, &st) != 0) Refuse(path + ": cannot be read: " + std::strerror(errno));
+  if (fstat(d.fd, &st) != 0) Refuse(ShownText(path) + ": cannot be read: " + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) {
-    Refuse(path + (S_ISDIR(st.st_mode) ? ": a folder, not a sites file" : ": not a regular file, not a sites file"));
+    Refuse(ShownText(path) +
+           (S_ISDIR(st.st_mode) ? ": a folder, not a sites file" : ": not a regular file, not a sites file"));
   }
-  if (st.st_size > static_cast<off_t>(kLargestSitesFile)) Refuse(path + ": larger than 1 MiB, not a sites file");
+  if (st.st_size > static_cast<off_t>(kLargestSitesFile))
+    Refuse(ShownText(path) + ": larger than 1 MiB, not a sites file");
   // /proc's files say 0 bytes: read to the end, one byte past the cap at most.
   std::string text(kLargestSitesFile + 1, '\0');
   std::size_t have = 0;
   while (have < text.size()) {
     const ssize_t n = read(d.fd, text.data() + have, text.size() - have);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Refuse(path + ": cannot be read: " + std::strerror(errno));
+    if (n < 0) Refuse(ShownText(path) + ": cannot be read: " + std::strerror(errno));
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
-  if (have > kLargestSitesFile) Refuse(path + ": larger than 1 MiB, not a sites file");
+  if (have > kLargestSitesFile) Refuse(ShownText(path) + ": larger than 1 MiB, not a sites file");
   text.resize(have);
   return text;
 }

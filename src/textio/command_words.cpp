@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "textio/text_functions.h"
+
 namespace heliovel {
 namespace {
 
@@ -51,18 +53,25 @@ class WordReader {
       : options_(options), args_(args) {}
 
   CommandWords Read() {
-    while (next_ < args_.size() && words_.fault == WordFault::kNone) Word(args_[next_++]);
+    while (next_ < args_.size()) Word(args_[next_++]);
     return std::move(words_);
   }
 
  private:
+  // Stop: the first fault is kept; the words after it are only looked at for --help.
   void Stop(WordFault fault, std::string word) {
+    if (words_.fault != WordFault::kNone) return;
     words_.fault = fault;
     words_.word = std::move(word);
   }
 
   // Word: one word of the line: a long option, short options, or an argument.
   void Word(const std::string& word) {
+    if (optionsEnded_) return Stop(WordFault::kUnexpectedArgument, word);
+    if (word == "--") {
+      optionsEnded_ = true;
+      return;
+    }
     if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
       const std::size_t equals = word.find('=');
       const std::string name = word.substr(0, equals);
@@ -83,7 +92,7 @@ class WordReader {
     const std::string rest = word.substr(2);
     if (TakesValue(*o)) return Give(*o, rest.empty() ? std::nullopt : std::optional<std::string>(rest));
     Give(*o, std::nullopt);
-    if (!rest.empty() && rest[0] != '=' && words_.fault == WordFault::kNone) Short("-" + rest);
+    if (!rest.empty() && rest[0] != '=') Short("-" + rest);
   }
 
   // Give: one use of o, with the value written after '=' if any.
@@ -93,13 +102,15 @@ class WordReader {
       value = args_[next_++];
     }
     if (!TakesValue(o) && value && *value != "true") return Stop(WordFault::kFlagWithValue, o.name);
+    if (o.informs && words_.informing.empty()) words_.informing = o.name;
     if (!o.repeatable && ++uses_[o.name] > 1) return Stop(WordFault::kGivenTwice, o.name);
-    words_.given.push_back({o.name, TakesValue(o) ? *value : std::string()});
+    if (words_.fault == WordFault::kNone) words_.given.push_back({o.name, TakesValue(o) ? *value : std::string()});
   }
 
   const std::vector<OptionSpec>& options_;
   const std::vector<std::string>& args_;
   std::size_t next_ = 0;
+  bool optionsEnded_ = false;
   std::map<std::string, int> uses_;
   CommandWords words_;
 };
@@ -126,7 +137,7 @@ std::optional<std::string> NearestWord(std::string_view word, const std::vector<
 
 std::string FaultText(const CommandWords& words, const std::vector<OptionSpec>& options,
                       const std::vector<std::string>& arguments) {
-  const std::string quoted = "'" + words.word + "'";
+  const std::string quoted = "'" + ShownText(words.word) + "'";
   std::optional<std::string> nearest;
   std::string text;
   switch (words.fault) {

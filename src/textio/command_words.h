@@ -2,9 +2,11 @@
 // The words of a command line, read against a table of options in this program's
 // conventions: `--opt value` and `--opt=value` alike, the next word taken as the value even
 // when it begins with '-', an option that takes a value refused when repeated (unless it may
-// be), a flag refused when given a value. The reader reports words in command-line order up
-// to the first fault, so that a caller which checks each value as it comes refuses the first
-// wrong thing on the line.
+// be), a flag refused when given a value, and "--" ending the options: every word after it is
+// an argument. The reader reports words in command-line order up to the first fault, so that
+// a caller which checks each value as it comes refuses the first wrong thing on the line; it
+// reads the whole line all the same, for an option that informs (--help), which the caller
+// answers before anything else.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ struct CommandWords {
   std::vector<GivenOption> given;  // in command-line order, up to the fault
   WordFault fault = WordFault::kNone;
   std::string word;
+  std::string informing;  // the first option given that informs ("--help"), or empty
 };
 
 // ReadCommandWords: reads args (a command's words, without the program and command name)

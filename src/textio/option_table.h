@@ -21,7 +21,9 @@ struct OptionHelp {
 // defaults. commands is a mask of the commands that take it (a bit per command of the
 // table's owner); value the name of its value in the help ("Y"), or nullptr for a flag or an
 // option of fixed choices, whose help shows them as "a|b"; joinsPrevious: shown in the head
-// of the option before it ("--before N, --after N"), which then has no help of its own.
+// of the option before it ("--before N, --after N"), which then has no help of its own;
+// informs: an option that shows something and ends the program (--help, --version), answered
+// wherever it stands on the line, whatever mistakes the line holds.
 struct OptionSpec {
   const char* name = nullptr;       // "--site"
   const char* shortName = nullptr;  // "-h"
@@ -32,6 +34,7 @@ struct OptionSpec {
   ValueHint hint = ValueHint::kNone;
   bool joinsPrevious = false;
   std::vector<OptionHelp> help = {};
+  bool informs = false;
 };
 
 // TakesValue: the option is followed by a value (it is not a flag).

@@ -1,5 +1,6 @@
 #include "textio/text_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +42,72 @@ std::optional<std::time_t> ParseSourceDateEpoch(std::string_view text) {
   return static_cast<std::time_t>(seconds);
 }
 
-std::string ShownText(std::string_view text) {
+namespace {
+
+// Utf8Length: the length of the UTF-8 character at the start of text (1 to 4 bytes), or 0
+// when text does not begin with one: a stray continuation byte, a cut or overlong sequence, a
+// surrogate, a code point above U+10FFFF.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&text](std::size_t i) -> unsigned {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  const unsigned lead = byte(0);
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xbf;  // the range of the second byte
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+  if (lead >= 0xe0 && lead <= 0xef) length = 3;
+  if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+  if (lead == 0xe0) low = 0xa0;
+  if (lead == 0xed) high = 0x9f;
+  if (lead == 0xf0) low = 0x90;
+  if (lead == 0xf4) high = 0x8f;
+  if (length == 0 || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+  }
+  return length;
+}
+
+// IsControl: the character of length bytes at the start of text is a control character: C0,
+// DEL, or one of U+0080 to U+009F (the C1 controls, 0xc2 0x80 to 0xc2 0x9f in UTF-8).
+bool IsControl(std::string_view text, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (length == 1) return lead < 0x20 || lead == 0x7f;
+  return length == 2 && lead == 0xc2 && static_cast<unsigned char>(text[1]) < 0xa0;
+}
+
+void AppendEscaped(std::string& shown, unsigned char byte) {
+  static const char kDigits[] = "0123456789abcdef";
+  if (byte == '\t') {
+    shown += "\\t";
+  } else if (byte == '\n') {
+    shown += "\\n";
+  } else if (byte == '\r') {
+    shown += "\\r";
+  } else {
+    shown += "\\x";
+    shown += kDigits[byte >> 4];
+    shown += kDigits[byte & 15];
+  }
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text, std::size_t limit) {
   std::string shown;
-  for (char c : text) {
-    if (shown.size() == 40) break;
-    shown.push_back(static_cast<unsigned char>(c) >= 32 && c != 127 ? c : '?');
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::string_view rest = text.substr(at);
+    const std::size_t length = Utf8Length(rest);
+    const std::size_t taken = std::max<std::size_t>(length, 1);
+    if (taken > limit - std::min(limit, at)) break;
+    if (length == 0 || IsControl(rest, length)) {
+      for (std::size_t i = 0; i < taken; ++i) AppendEscaped(shown, static_cast<unsigned char>(rest[i]));
+    } else {
+      shown.append(rest.substr(0, length));
+    }
+    at += taken;
   }
   return shown;
 }
@@ -63,7 +125,7 @@ std::string SystemDateText() {
       std::fprintf(stderr,
                    "heliovel: SOURCE_DATE_EPOCH='%s' is not a number of seconds from 0 to %lld; "
                    "today's date is used\n",
-                   ShownText(epoch).c_str(), kLastSourceDateEpoch);
+                   ShownText(epoch, 40).c_str(), kLastSourceDateEpoch);
       std::fflush(stderr);
     }
   }

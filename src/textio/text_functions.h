@@ -21,9 +21,12 @@ std::string CharText(int code);
 // whose year has four digits.
 inline constexpr long long kLastSourceDateEpoch = 253402300799;
 
-// ShownText: at most the first 40 characters of outside text, each control character as '?',
-// so that quoting it in a message cannot break the message's line.
-std::string ShownText(std::string_view text);
+// ShownText: outside text (an option's value, an environment variable, a value or name read
+// from a file) as every message shows it, so that it cannot break the message's line or talk
+// to the terminal: tab, line feed and carriage return as \t, \n, \r, every other control
+// character (C0, DEL, and C1 written in UTF-8) and every byte that is not part of UTF-8 text
+// as \xNN (\x1b); the rest as it is. At most the first limit bytes of text are shown.
+std::string ShownText(std::string_view text, std::size_t limit = std::string_view::npos);
 
 // ParseSourceDateEpoch: seconds since 1970 from a text of decimal digits only, 0 to
 // kLastSourceDateEpoch; nothing for any other text.

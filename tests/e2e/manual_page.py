@@ -1,7 +1,9 @@
 """The manual page's option lists, written by hand, against the table of options the program's
 --help is made from: its OPTIONS are the program's own, SCAN AND OVERVIEW OPTIONS those of
 scan and overview, with "(scan only)" on exactly the ones overview lacks, and NOW and MATCHES
-those that only now or matches takes; each with the value names of the table."""
+those that only now or matches takes; each with the value names of the table. Its SYNOPSIS
+names every option of the program's own with its value, and for each command only options
+that it takes."""
 import os
 import re
 import subprocess
@@ -40,6 +42,21 @@ def manual_entries(section):
     return entries
 
 
+def synopsis():
+    """The SYNOPSIS's forms: (command, or "heliovel" for the program's own, and the options it
+    names, as heads: "--printer TARGET", a value name being a word in capitals)."""
+    lines = open(MANUAL, encoding="utf-8").read().split("\n")
+    start = lines.index(".SH SYNOPSIS")
+    end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith(".SH "))
+    forms = []
+    for i in range(start + 1, end):
+        if lines[i].startswith(".B heliovel"):
+            words = plain(lines[i]).split()
+            heads = re.findall(r"(--[a-z-]+)(?: ([A-Z]+)\b)?", plain(lines[i + 1]))
+            forms.append((words[1] if len(words) > 1 else "heliovel", [(n + " " + v).strip() for n, v in heads]))
+    return forms
+
+
 def heads_of(entries):
     return sorted(h for heads, _ in entries for h in heads)
 
@@ -64,6 +81,18 @@ class ManualPage(unittest.TestCase):
         now = table_heads("now")
         shared = set(table_heads("scan")) | set(table_heads("overview"))
         self.assertEqual(heads_of(manual_entries("NOW")), sorted(set(now) - shared))
+
+    def test_synopsis(self):
+        forms = synopsis()
+        own = sorted(h for command, heads in forms if command == "heliovel" for h in heads)
+        self.assertEqual(own, sorted(table_heads("heliovel")))
+        for command, heads in forms:
+            if command == "heliovel":
+                continue
+            with self.subTest(command):
+                names = {h.split(" ")[0] for h in table_heads(command)}
+                self.assertTrue(heads, "no option named")
+                self.assertLessEqual({h.split(" ")[0] for h in heads}, names)
 
 
 if __name__ == "__main__":

@@ -29,7 +29,13 @@ TEST(CommandLine, ActionsAndValues) {
       {{"-h"}, Action::kHelp, std::nullopt, std::nullopt},
       {{"--version"}, Action::kVersion, std::nullopt, std::nullopt},
       {{"--version", "--help"}, Action::kVersion, std::nullopt, std::nullopt},  // the first one decides
+      // --help and --version are answered wherever they stand, whatever else the line holds.
       {{"--help", "--bogus"}, Action::kHelp, std::nullopt, std::nullopt},
+      {{"--bogus", "--help"}, Action::kHelp, std::nullopt, std::nullopt},
+      {{"--printer-timeout", "0", "--version"}, Action::kVersion, std::nullopt, std::nullopt},
+      {{"stray", "-h", "--printer"}, Action::kHelp, std::nullopt, std::nullopt},
+      {{"--"}, Action::kRun, std::nullopt, std::nullopt},  // the end of the options, no argument after it
+      {{"--printer", "--", "--printer-timeout", "9"}, Action::kRun, "--", 9.0},
       {{"--printer", "|lp -d x"}, Action::kRun, "|lp -d x", std::nullopt},
       {{"--printer=out.prn"}, Action::kRun, "out.prn", std::nullopt},
       {{"--printer", "-"}, Action::kRun, "-", std::nullopt},  // a value, whatever it begins with
@@ -55,7 +61,11 @@ TEST(CommandLine, RefusalsAreOneLineNamingTheWord) {
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
-      {{"--"}, "unknown option '--'"},
+      {{"--", "x"}, "unexpected argument 'x'"},
+      {{"--", "--help"}, "unexpected argument '--help'"},
+      {{"--", "scan"}, "unexpected argument 'scan': a command is the first word"},
+      {{"--printer-timeout", "1\n2"}, "bad value '1\\n2' for --printer-timeout"},
+      {{"--\tbogus"}, "unknown option '--\\tbogus'"},
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--printer"}, "option '--printer' needs a value (a device or file path, or |COMMAND)"},
       {{"--printer="}, "option '--printer' needs a value (a device or file path, or |COMMAND)"},
@@ -70,7 +80,6 @@ TEST(CommandLine, RefusalsAreOneLineNamingTheWord) {
       {{"--printer-timeout", "30s"}, "bad value '30s' for --printer-timeout"},
       {{"--printer-timeout", "1e3"}, "bad value '1e3' for --printer-timeout"},  // seconds as digits only
       {{"--printer-timeout", ""}, "bad value '' for --printer-timeout"},
-      {{"--bogus", "--help"}, "unknown option '--bogus'"},
       {{"--printer", "out.prn", "extra"}, "unexpected argument 'extra'"},
       // Suggestions, on the same line.
       {{"scna"}, "unexpected argument 'scna'; did you mean 'scan'?"},

@@ -63,7 +63,7 @@ TEST(NowRigOptions, RefusesWhatDoesNotFit) {
       {Now({"--rig", "host:0"}),
        "bad address 'host:0' for --rig: the port must be a number from 1 to 65535 ([HOST][:PORT], IPv6 in brackets)"},
       {Now({"--rig", "::1"}), "bad address '::1' for --rig: an IPv6 address must be written in brackets"},
-      {Now({"--rig", "host\x1b[2J"}), "bad address 'host?[2J' for --rig: the host name may hold only"},
+      {Now({"--rig", "host\x1b[2J"}), "bad address 'host\\x1b[2J' for --rig: the host name may hold only"},
       {Now({"--rig"}), "option '--rig' needs a value"},
       {with({"--track", "venus"}), "bad value 'venus' for --track: sun, moon or echo is needed"},
       {with({"--every", "0"}), "bad value '0' for --every: a whole number of seconds from 1 to 3600 is needed"},

@@ -192,7 +192,16 @@ TEST(PrintoutRequest, ReadsEveryOption) {
   EXPECT_EQ(a.daysAfter, 10);
   EXPECT_TRUE(ParsePrintoutRequest(Args({"scan", "--help"})).help);
   EXPECT_TRUE(ParsePrintoutRequest(Args({"now", "-h"})).help);
-  EXPECT_TRUE(ParsePrintoutRequest(Args({"overview", "--help", "--bogus"})).help);  // what follows --help is not read
+  // --help anywhere is answered, whatever mistakes stand before or after it.
+  for (const auto& args : std::vector<std::vector<std::string>>{{"overview", "--help", "--bogus"},
+                                                                {"overview", "--bogus", "--help"},
+                                                                {"scan", "--year", "x", "--help"},
+                                                                {"scan", "--format", "csv", "--format", "text", "-h"},
+                                                                {"now", "stray", "--help", "--site"}}) {
+    EXPECT_TRUE(ParsePrintoutRequest(args).help) << testing::PrintToString(args);
+  }
+  // "--" ends the options; nothing after it, nothing refused.
+  EXPECT_FALSE(ParsePrintoutRequest(Args({"now", "--site", "46,124", "--"})).help);
 
   const PrintoutRequest n =
       ParsePrintoutRequest(Args({"now", "--site", "46,124", "--site", "40.7,74", "--format", "csv", "--watch"}));
@@ -340,12 +349,19 @@ TEST(PrintoutRequest, RefusesWithOneLineNamingTheValue) {
       {{"scan", "--site"}, "'--site' needs a value"},
       {{"scan", "--site="}, "site ''"},
       {{"scan", "--site", "--help"}, "site '--help'"},  // a value is taken whatever it begins with
-      {{"overview", "--bogus", "--help"}, "unknown option '--bogus'"},
+      {{"now", "--site", "46,124", "--", "--help"}, "unexpected argument '--help'"},
       // The first wrong thing on the line is the one named.
       {{"scan", "--format", "xml", "--site"}, "format 'xml'"},
       {{"scan", "extra", "--format", "xml"}, "unexpected argument 'extra'"},
       {{"scan", "--site", "46,124", "--site", "1,1", "--to", "x", "--to", "y"}, "date 'x'"},
-      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--"}, "unknown option '--'"},
+      // "--" ends the options: what follows is an argument, and there are none.
+      {{"scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--", "extra"},
+       "unexpected argument 'extra'"},
+      {{"scan", "--", "--site", "46,124"}, "unexpected argument '--site'"},
+      // Outside text on the message's one line, its control characters escaped.
+      {{"scan", "--site", "46\n,124"}, "bad latitude '46\\n' in --site 46\\n,124: not a number"},
+      {{"scan", "--si\x1bte", "46,124"}, "unknown option '--si\\x1bte'"},
+      {{"scan", "--site", "46,124", "--from", "1995-01-01\r", "--to", "1995-01-02"}, "date '1995-01-01\\r'"},
       // Misspelled options, and those of another printout.
       {{"scan", "--sitee", "46,124"}, "unknown option '--sitee'; did you mean '--site'?"},
       {{"overview", "--site", "46,124", "--form=1995-01-01"}, "unknown option '--form'; did you mean '--from'?"},

@@ -214,8 +214,8 @@ TEST_F(SitesFile, BadEntriesNamedWithTheFileAndLine) {
       {"#\nIcE = 1939-05-27 0#\xD0\xA4\n", "2: not TOML: a date and a time apart by a blank"},
       {"\nl = 5198-04-wo 0#$12{\xD1\x90\n", "2: not TOML: a date and a time apart by a blank"},
       // The file's own line ends and control characters never split the refusal's line.
-      {"[home]\n\"a\\nb\\u0007\" = 1\n", "2: unknown key 'a?b?' in site 'home'"},
-      {"[home]\ne = i\n\n", "2: not TOML: Error while parsing floating-point: expected 'inf', saw 'i?'"},
+      {"[home]\n\"a\\nb\\u0007\" = 1\n", "2: unknown key 'a\\nb\\x07' in site 'home'"},
+      {"[home]\ne = i\n\n", "2: not TOML: Error while parsing floating-point: expected 'inf', saw 'i\\n'"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.file);

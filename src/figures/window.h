@@ -62,7 +62,8 @@ WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilD
 
 // PassTrueSkyChange: the true-sky change of hour pass k (1 to 24) of date at site, over the
 // zone-clock hour (k - 1):00 to k:00 of the pass's zone meridian (degrees west, the
-// daylight-saving shift included). Only when TrueSkyAvailable.
+// daylight-saving shift included), as the printed rows have it (TrueSkyHours: the same bits as
+// a window's pass). Only when TrueSkyAvailable.
 TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg);
 
 // MatchVelocityKmh: the velocity (km/h) of kind that MATCH compares: the pass's Doppler

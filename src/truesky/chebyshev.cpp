@@ -1,5 +1,6 @@
 #include "truesky/chebyshev.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -75,7 +76,8 @@ const ChebyshevBlock& ChebyshevBlocks::Find(long long index) {
   return *b;
 }
 
-void ChebyshevBlocks::Values(double days, double* values) {
+void ChebyshevBlocks::Values(double jd1, double jd2, double* values) {
+  const double days = (jd1 - epochJd_) + jd2;
   // Past 1e12 days (or not finite) no block index is exact: no value.
   if (!(std::fabs(days) < 1e12)) {
     for (int f = 0; f < functions_; ++f) values[f] = std::numeric_limits<double>::quiet_NaN();
@@ -83,7 +85,9 @@ void ChebyshevBlocks::Values(double days, double* values) {
   }
   const double index = std::floor(days / spanDays_);
   const ChebyshevBlock& b = Find(static_cast<long long>(index));
-  const double x = (days - index * spanDays_) / (spanDays_ / 2) - 1;
+  // jd1 less the block's start is exact for the dates of a calendar (within a factor two).
+  const double start = epochJd_ + index * spanDays_;
+  const double x = std::clamp(((jd1 - start) + jd2) / (spanDays_ / 2) - 1, -1.0, 1.0);
   for (int f = 0; f < functions_; ++f) values[f] = SumChebyshev(&b.coefficients[f * nodes_], nodes_, x);
 }
 

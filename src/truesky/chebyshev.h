@@ -68,9 +68,10 @@ class ChebyshevBlocks {
   // other users of the same functions, cadence and epoch (it must outlive this).
   ChebyshevBlocks(int functions, double spanDays, int nodes, double epochJd, Sample sample, ChebyshevStore& store);
 
-  // Values: the fitted functions (out) at `days` days from the epoch; NaN for days not finite or
-  // beyond 1e12.
-  void Values(double days, double* values);
+  // Values: the fitted functions (out) at the Julian date jd1 + jd2 (jd1 the larger part: the
+  // offset into the block is taken from jd1 and jd2 apart, so it keeps the two parts'
+  // precision); NaN for a date not finite or more than 1e12 days from the epoch.
+  void Values(double jd1, double jd2, double* values);
 
  private:
   static constexpr int kAtHand = 3;

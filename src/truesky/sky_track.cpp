@@ -13,7 +13,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kKmPerAu = ERFA_DAU / 1000;
 // The blocks (days) and their nodes; sky_track.h says why these hold.
 constexpr double kSunSpanDays = 16;
-constexpr int kSunNodes = 16;
+constexpr int kSunNodes = 20;
 constexpr double kPoleSpanDays = 32;
 constexpr int kPoleNodes = 16;
 constexpr double kMoonSpanDays = 8;
@@ -61,13 +61,12 @@ TrueSkyTrack::TrueSkyTrack(TrueSkyBodies bodies)
 TrueSkyInstant TrueSkyTrack::InstantAt(double utcJd1, double utcJd2) {
   TrueSkyInstant s{};
   const TrueSkyTimes tt = TrueSkyTimesOfUtc(utcJd1, utcJd2, 0.0);
-  const double days = (tt.ttJd1 - ERFA_DJ00) + tt.ttJd2;
   double sun[4];
-  sun_.Values(days, sun);
+  sun_.Values(tt.ttJd1, tt.ttJd2, sun);
   s.times = TrueSkyTimesOfUtc(utcJd1, utcJd2, sun[3]);
   s.sunKm = {sun[0], sun[1], sun[2]};
   double pole[3];
-  pole_.Values(days, pole);
+  pole_.Values(tt.ttJd1, tt.ttJd2, pole);
   double toIntermediate[3][3];
   eraC2ixys(pole[0], pole[1], pole[2], toIntermediate);
   double polarMotion[3][3];
@@ -76,7 +75,7 @@ TrueSkyInstant TrueSkyTrack::InstantAt(double utcJd1, double utcJd2) {
   s.moonKm = {kNaN, kNaN, kNaN};
   if (bodies_ == TrueSkyBodies::kSunAndMoon) {
     double moon[3];
-    moon_.Values(days, moon);
+    moon_.Values(tt.ttJd1, tt.ttJd2, moon);
     s.moonKm = {moon[0], moon[1], moon[2]};
   }
   return s;

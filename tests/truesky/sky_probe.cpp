@@ -5,7 +5,8 @@
 //   "apsis YEAR perihelion|aphelion"  ->  "utcJd geocentricKm insideYear(0|1)"
 //   "moon LAT LONWEST ELEVFEET UTCJD" ->  "deltaTSeconds topocentricKmh geocentricKmh moonSunKmh
 //                                          topocentricKm geocentricKm"
-//        (the change over the hour from UTCJD, the distances at UTCJD)
+//        (the change over the hour from UTCJD, the distances at UTCJD, as the printed rows
+//        have them: TrueSkyHours)
 //
 // sky_probe --share-timing SITES DAYS: the Earth-Sun hour changes of every hour of DAYS days
 // from 1 January 1995 at SITES sites, once with every site computing its own instants and once
@@ -21,6 +22,7 @@
 
 #include "truesky/apsis.h"
 #include "truesky/moon_sky.h"
+#include "truesky/sky_hours.h"
 #include "truesky/true_sky.h"
 
 namespace {
@@ -28,6 +30,7 @@ namespace {
 using namespace heliovel;
 
 int ProbeLines() {
+  TrueSkyHours hours(TrueSkyBodies::kSunAndMoon);
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -47,7 +50,7 @@ int ProbeLines() {
       TrueSkySite site{};
       double utc = 0;
       if (in >> site.latitudeDeg >> site.longitudeDegWest >> site.elevationFeet >> utc) {
-        const TrueSkyHour hour = TrueSkyHourAt(utc, 0, TrueSkyBodies::kSunAndMoon);
+        const TrueSkyHour hour = hours.HourAt(utc);
         const TrueSkyTimes& t = hour.start.times;
         const double deltaT = ((t.ttJd1 - t.ut1Jd1) + (t.ttJd2 - t.ut1Jd2)) * 86400;
         const MoonSkyChange c = MoonSkyHourChange(site, hour);

@@ -116,12 +116,12 @@ TEST(ChebyshevBlocks, APolynomialIsFittedExactly) {
       store);
   for (double days : {-20.0, 7.99, 0.0, 3.25, 16.5, -0.001, 40.0}) {
     double v[2];
-    blocks.Values(days, v);
+    blocks.Values(2451545.0, days, v);
     EXPECT_NEAR(v[0], 3 - 2 * days + 0.5 * days * days * days, 1e-10 * (1 + std::fabs(v[0]))) << days;
     EXPECT_NEAR(v[1], days * days * days * days * days / 1000, 1e-10 * (1 + std::fabs(v[1]))) << days;
   }
   double v[2];
-  blocks.Values(std::numeric_limits<double>::infinity(), v);
+  blocks.Values(2451545.0, std::numeric_limits<double>::infinity(), v);
   EXPECT_TRUE(std::isnan(v[0]) && std::isnan(v[1]));
 }
 

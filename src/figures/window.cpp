@@ -193,6 +193,4 @@ MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day) {
   return d;
 }
 
-double DopplerShiftHz(double freqMhz, double kmh) { return -(freqMhz * 1e6) * (kmh / 3600) / 299792.458; }
-
 }  // namespace heliovel

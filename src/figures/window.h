@@ -8,6 +8,7 @@
 #include "figures/civil_date.h"
 #include "figures/kinds.h"
 #include "figures/site_passes.h"
+#include "truesky/doppler_shift.h"  // DopplerShiftHz, the shift of --freq
 #include "truesky/moon_sky.h"
 #include "truesky/true_sky.h"
 
@@ -111,10 +112,5 @@ using MoonSkyDaySummary = TrueSkyDaySummary;
 // 00:00-01:00 first), chosen as the true-sky ones are. A NaN topocentric change is never a
 // lowest or highest one after the first hour.
 MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day);
-
-// DopplerShiftHz: the Doppler shift (Hz) of a signal of freqMhz (MHz) over a distance that
-// grows by kmh km/h: -(freqMhz * 1e6) * (kmh / 3600) / 299792.458, formed in that order;
-// negative while the distance grows.
-double DopplerShiftHz(double freqMhz, double kmh);
 
 }  // namespace heliovel

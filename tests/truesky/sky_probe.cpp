@@ -7,6 +7,9 @@
 //                                          topocentricKm geocentricKm"
 //        (the change over the hour from UTCJD, the distances at UTCJD, as the printed rows
 //        have them: TrueSkyHours)
+//   "rate LAT LONWEST ELEVFEET UTCJD" ->  "deltaTSeconds sunTopocentricKmh sunGeocentricKmh
+//                                          moonTopocentricKmh moonGeocentricKmh moonSunKmh"
+//        (the rates at the instant UTCJD: sky_rate.h)
 //
 // sky_probe --share-timing SITES DAYS: the Earth-Sun hour changes of every hour of DAYS days
 // from 1 January 1995 at SITES sites, once with every site computing its own instants and once
@@ -23,6 +26,7 @@
 #include "truesky/apsis.h"
 #include "truesky/moon_sky.h"
 #include "truesky/sky_hours.h"
+#include "truesky/sky_rate.h"
 #include "truesky/true_sky.h"
 
 namespace {
@@ -57,6 +61,19 @@ int ProbeLines() {
         const MoonSkyDistances d = MoonSkyDistancesAt(site, hour.start);
         std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", deltaT, c.topocentricKmh, c.geocentricKmh, c.moonSunKmh,
                     d.topocentricKm, d.geocentricKm);
+        continue;
+      }
+    } else if (what == "rate") {
+      TrueSkySite site{};
+      double utc = 0;
+      if (in >> site.latitudeDeg >> site.longitudeDegWest >> site.elevationFeet >> utc) {
+        const TrueSkyMotion motion = TrueSkyMotionAt(utc, 0, TrueSkyBodies::kSunAndMoon);
+        const TrueSkyTimes& t = motion.times;
+        const double deltaT = ((t.ttJd1 - t.ut1Jd1) + (t.ttJd2 - t.ut1Jd2)) * 86400;
+        const TrueSkyChange sun = TrueSkyRateAt(site, motion);
+        const MoonSkyChange moon = MoonSkyRateAt(site, motion);
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", deltaT, sun.topocentricKmh, sun.geocentricKmh,
+                    moon.topocentricKmh, moon.geocentricKmh, moon.moonSunKmh);
         continue;
       }
     }

@@ -28,6 +28,19 @@ double SumChebyshev(const double* coefficients, int n, double x) {
   return x * b1 - b2 + coefficients[0];
 }
 
+void DifferentiateChebyshev(const double* coefficients, int n, double* derivative) {
+  // d(j-1) = d(j+1) + 2 j c(j), from the top down; the first halved for SumChebyshev's form.
+  double above = 0;  // d(j+1)
+  double at = 0;     // d(j)
+  for (int j = n - 1; j >= 1; --j) {
+    const double below = above + 2 * j * coefficients[j];
+    above = at;
+    at = below;
+    derivative[j - 1] = below;
+  }
+  if (n > 1) derivative[0] /= 2;
+}
+
 std::shared_ptr<const ChebyshevBlock> ChebyshevStore::Find(long long index) {
   const std::lock_guard<std::mutex> hold(lock_);
   const auto at = blocks_.find(index);
@@ -76,19 +89,40 @@ const ChebyshevBlock& ChebyshevBlocks::Find(long long index) {
   return *b;
 }
 
-void ChebyshevBlocks::Values(double jd1, double jd2, double* values) {
+const ChebyshevBlock* ChebyshevBlocks::Locate(double jd1, double jd2, double& x) {
   const double days = (jd1 - epochJd_) + jd2;
   // Past 1e12 days (or not finite) no block index is exact: no value.
-  if (!(std::fabs(days) < 1e12)) {
-    for (int f = 0; f < functions_; ++f) values[f] = std::numeric_limits<double>::quiet_NaN();
-    return;
-  }
+  if (!(std::fabs(days) < 1e12)) return nullptr;
   const double index = std::floor(days / spanDays_);
   const ChebyshevBlock& b = Find(static_cast<long long>(index));
   // jd1 less the block's start is exact for the dates of a calendar (within a factor two).
   const double start = epochJd_ + index * spanDays_;
-  const double x = std::clamp(((jd1 - start) + jd2) / (spanDays_ / 2) - 1, -1.0, 1.0);
-  for (int f = 0; f < functions_; ++f) values[f] = SumChebyshev(&b.coefficients[f * nodes_], nodes_, x);
+  x = std::clamp(((jd1 - start) + jd2) / (spanDays_ / 2) - 1, -1.0, 1.0);
+  return &b;
+}
+
+void ChebyshevBlocks::Values(double jd1, double jd2, double* values, int count) {
+  double x = 0;
+  const ChebyshevBlock* b = Locate(jd1, jd2, x);
+  for (int f = 0; f < count; ++f) {
+    values[f] =
+        b == nullptr ? std::numeric_limits<double>::quiet_NaN() : SumChebyshev(&b->coefficients[f * nodes_], nodes_, x);
+  }
+}
+
+void ChebyshevBlocks::PerDay(double jd1, double jd2, double* perDay, int count) {
+  double x = 0;
+  const ChebyshevBlock* b = Locate(jd1, jd2, x);
+  double derivative[kMostChebyshevNodes];
+  for (int f = 0; f < count; ++f) {
+    if (b == nullptr || nodes_ < 2) {
+      perDay[f] = b == nullptr ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+      continue;
+    }
+    DifferentiateChebyshev(&b->coefficients[f * nodes_], nodes_, derivative);
+    // x runs over the block's span in 2 units.
+    perDay[f] = SumChebyshev(derivative, nodes_ - 1, x) * (2 / spanDays_);
+  }
 }
 
 }  // namespace heliovel

@@ -28,6 +28,10 @@ void FitChebyshev(const double* values, int n, double* coefficients);
 // recurrence.
 double SumChebyshev(const double* coefficients, int n, double x);
 
+// DifferentiateChebyshev: the n - 1 coefficients (out; none for n = 1) of the derivative in x
+// of the series of n coefficients, in SumChebyshev's form.
+void DifferentiateChebyshev(const double* coefficients, int n, double* derivative);
+
 // One block's series: index counts the blocks from the epoch.
 struct ChebyshevBlock {
   long long index;
@@ -68,15 +72,23 @@ class ChebyshevBlocks {
   // other users of the same functions, cadence and epoch (it must outlive this).
   ChebyshevBlocks(int functions, double spanDays, int nodes, double epochJd, Sample sample, ChebyshevStore& store);
 
-  // Values: the fitted functions (out) at the Julian date jd1 + jd2 (jd1 the larger part: the
-  // offset into the block is taken from jd1 and jd2 apart, so it keeps the two parts'
-  // precision); NaN for a date not finite or more than 1e12 days from the epoch.
-  void Values(double jd1, double jd2, double* values);
+  // Values: the first `count` fitted functions (out; all of them without count) at the Julian
+  // date jd1 + jd2 (jd1 the larger part: the offset into the block is taken from jd1 and jd2
+  // apart, so it keeps the two parts' precision); NaN for a date not finite or more than 1e12
+  // days from the epoch.
+  void Values(double jd1, double jd2, double* values) { Values(jd1, jd2, values, functions_); }
+  void Values(double jd1, double jd2, double* values, int count);
+
+  // PerDay: the first `count` functions' derivatives (out, per day) at jd1 + jd2, those of
+  // their fitted series; NaN as Values.
+  void PerDay(double jd1, double jd2, double* perDay, int count);
 
  private:
   static constexpr int kAtHand = 3;
 
   const ChebyshevBlock& Find(long long index);
+  // Locate: the block of jd1 + jd2 and the date's place x in it (-1 to 1); null when none.
+  const ChebyshevBlock* Locate(double jd1, double jd2, double& x);
   // Fit: block `index` fitted from the functions' samples.
   std::shared_ptr<const ChebyshevBlock> Fit(long long index) const;
 

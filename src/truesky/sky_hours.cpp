@@ -8,6 +8,19 @@ namespace {
 constexpr std::int64_t kMsPerDay = 86400000;
 constexpr std::int64_t kMsPerHour = 3600000;
 
+// DayAndFraction: milliseconds of UTC from Julian date 0 as a whole day and the fraction of
+// the day (every millisecond exact).
+void DayAndFraction(std::int64_t milliseconds, double& day, double& fraction) {
+  std::int64_t whole = milliseconds / kMsPerDay;
+  std::int64_t ms = milliseconds % kMsPerDay;
+  if (ms < 0) {
+    ms += kMsPerDay;
+    --whole;
+  }
+  day = static_cast<double>(whole);
+  fraction = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
+}
+
 }  // namespace
 
 TrueSkyHours::TrueSkyHours(TrueSkyBodies bodies) : track_(bodies) {}
@@ -25,16 +38,19 @@ TrueSkyHour TrueSkyHours::HourAt(double utcJd) {
 const TrueSkyInstant& TrueSkyHours::Instant(std::int64_t milliseconds) {
   auto at = instants_.find(milliseconds);
   if (at != instants_.end()) return at->second;
-  // The whole day and the ms of the day apart: the fraction keeps every ms exact.
-  std::int64_t day = milliseconds / kMsPerDay;
-  std::int64_t ms = milliseconds % kMsPerDay;
-  if (ms < 0) {
-    ms += kMsPerDay;
-    --day;
-  }
-  const TrueSkyInstant sky =
-      track_.InstantAt(static_cast<double>(day), static_cast<double>(ms) / static_cast<double>(kMsPerDay));
-  return instants_.emplace(milliseconds, sky).first->second;
+  double day = 0, fraction = 0;
+  DayAndFraction(milliseconds, day, fraction);
+  return instants_.emplace(milliseconds, track_.InstantAt(day, fraction)).first->second;
+}
+
+TrueSkyMotion TrueSkyHours::MotionAt(double utcJd) {
+  if (!std::isfinite(utcJd) || std::fabs(utcJd) > 1e8) return track_.MotionAt(utcJd, 0);
+  const auto milliseconds = static_cast<std::int64_t>(std::llround(utcJd * kMsPerDay));
+  auto at = motions_.find(milliseconds);
+  if (at != motions_.end()) return at->second;
+  double day = 0, fraction = 0;
+  DayAndFraction(milliseconds, day, fraction);
+  return motions_.emplace(milliseconds, track_.MotionAt(day, fraction)).first->second;
 }
 
 }  // namespace heliovel

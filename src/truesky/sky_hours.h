@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "truesky/sky_instant.h"
+#include "truesky/sky_rate.h"
 #include "truesky/sky_track.h"
 
 namespace heliovel {
@@ -22,7 +23,13 @@ class TrueSkyHours {
   // utcJd that is not finite.
   TrueSkyHour HourAt(double utcJd);
 
-  // InstantCount: how many instants were computed.
+  // MotionAt: the places and velocities at the UTC instant utcJd (days, to the nearest
+  // millisecond), for the rates at an instant (sky_rate.h), each instant's computed once; the
+  // same bits for the same instant whatever was asked before, all NaN for a utcJd that is not
+  // finite.
+  TrueSkyMotion MotionAt(double utcJd);
+
+  // InstantCount: how many instants were computed (for the hours).
   std::size_t InstantCount() const { return instants_.size(); }
 
  private:
@@ -31,6 +38,7 @@ class TrueSkyHours {
 
   TrueSkyTrack track_;
   std::unordered_map<std::int64_t, TrueSkyInstant> instants_;
+  std::unordered_map<std::int64_t, TrueSkyMotion> motions_;
 };
 
 }  // namespace heliovel

@@ -21,9 +21,10 @@
 //     WGS84 place in the intermediate frame, then the celestial-to-intermediate matrix of
 //     eraXys06a's X, Y, s transposed (the turning of that matrix, precession and nutation,
 //     moves the site under 2e-4 km/h and is left out, as astropy's get_gcrs_posvel does).
-// Each figure comes from a shared TrueSkyMotion (many sites at one instant) or from a UTC
-// instant alone; the rates are held in the hourly changes' structs, so that a row can carry
-// either.
+// Each figure comes from a shared TrueSkyMotion, for many sites at one instant, or from a UTC
+// instant alone. A motion is computed directly here (TrueSkyMotionAt, some 90 us) or from the
+// fits of the printed rows (TrueSkyHours::MotionAt, sky_track.h: within 1e-5 km/h of it over
+// 1995). The rates are held in the hourly changes' structs, so that a row can carry either.
 
 #include "truesky/moon_sky.h"
 #include "truesky/sky_instant.h"

@@ -19,8 +19,13 @@ constexpr int kPoleNodes = 16;
 constexpr double kMoonSpanDays = 8;
 constexpr int kMoonNodes = 16;
 
-// SampleSun: at TT jd1 + jd2, the Sun from the Earth's centre (km, GCRS) and TDB - TT (s), as
-// TrueSkyInstantAt computes them.
+// The Sun's functions: its place (km), TDB - TT (s), then its velocity (km/h), which only the
+// rates ask for.
+constexpr int kSunFunctions = 7;
+constexpr int kSunPlaceFunctions = 4;
+
+// SampleSun: at TT jd1 + jd2, the Sun from the Earth's centre (km, GCRS), TDB - TT (s) and the
+// Sun's velocity (km/h), as TrueSkyInstantAt and TrueSkyMotionAt compute them.
 void SampleSun(double jd1, double jd2, double* values) {
   const double tdbMinusTt = eraDtdb(jd1, jd2, 0.0, 0.0, 0.0, 0.0);
   double heliocentric[2][3];
@@ -28,6 +33,7 @@ void SampleSun(double jd1, double jd2, double* values) {
   eraEpv00(jd1, jd2 + tdbMinusTt / ERFA_DAYSEC, heliocentric, barycentric);
   for (int i = 0; i < 3; ++i) values[i] = -heliocentric[0][i] * kKmPerAu;
   values[3] = tdbMinusTt;
+  for (int i = 0; i < 3; ++i) values[4 + i] = -heliocentric[1][i] * kKmPerAu / 24;
 }
 
 // SamplePole: at TT jd1 + jd2, the CIP's X, Y and the CIO locator s (radians), as eraC2t06a
@@ -54,7 +60,7 @@ ChebyshevStore& Stored(int kind) {
 
 TrueSkyTrack::TrueSkyTrack(TrueSkyBodies bodies)
     : bodies_(bodies),
-      sun_(4, kSunSpanDays, kSunNodes, ERFA_DJ00, SampleSun, Stored(0)),
+      sun_(kSunFunctions, kSunSpanDays, kSunNodes, ERFA_DJ00, SampleSun, Stored(0)),
       pole_(3, kPoleSpanDays, kPoleNodes, ERFA_DJ00, SamplePole, Stored(1)),
       moon_(3, kMoonSpanDays, kMoonNodes, ERFA_DJ00, SampleMoon, Stored(2)) {}
 
@@ -62,7 +68,7 @@ TrueSkyInstant TrueSkyTrack::InstantAt(double utcJd1, double utcJd2) {
   TrueSkyInstant s{};
   const TrueSkyTimes tt = TrueSkyTimesOfUtc(utcJd1, utcJd2, 0.0);
   double sun[4];
-  sun_.Values(tt.ttJd1, tt.ttJd2, sun);
+  sun_.Values(tt.ttJd1, tt.ttJd2, sun, kSunPlaceFunctions);
   s.times = TrueSkyTimesOfUtc(utcJd1, utcJd2, sun[3]);
   s.sunKm = {sun[0], sun[1], sun[2]};
   double pole[3];
@@ -79,6 +85,31 @@ TrueSkyInstant TrueSkyTrack::InstantAt(double utcJd1, double utcJd2) {
     s.moonKm = {moon[0], moon[1], moon[2]};
   }
   return s;
+}
+
+TrueSkyMotion TrueSkyTrack::MotionAt(double utcJd1, double utcJd2) {
+  TrueSkyMotion m{};
+  const TrueSkyTimes tt = TrueSkyTimesOfUtc(utcJd1, utcJd2, 0.0);
+  double sun[kSunFunctions];
+  sun_.Values(tt.ttJd1, tt.ttJd2, sun);
+  m.times = TrueSkyTimesOfUtc(utcJd1, utcJd2, sun[3]);
+  m.sunKm = {sun[0], sun[1], sun[2]};
+  m.sunKmh = {sun[4], sun[5], sun[6]};
+  double pole[3];
+  pole_.Values(tt.ttJd1, tt.ttJd2, pole);
+  eraC2ixys(pole[0], pole[1], pole[2], m.celestialToIntermediate);
+  m.earthRotationAngle = eraEra00(m.times.ut1Jd1, m.times.ut1Jd2);
+  m.tioLocator = eraSp00(m.times.ttJd1, m.times.ttJd2);
+  m.moonKm = m.moonKmh = {kNaN, kNaN, kNaN};
+  if (bodies_ == TrueSkyBodies::kSunAndMoon) {
+    double moon[3];
+    double perDay[3];
+    moon_.Values(tt.ttJd1, tt.ttJd2, moon);
+    moon_.PerDay(tt.ttJd1, tt.ttJd2, perDay, 3);
+    m.moonKm = {moon[0], moon[1], moon[2]};
+    m.moonKmh = {perDay[0] / 24, perDay[1] / 24, perDay[2] / 24};
+  }
+  return m;
 }
 
 }  // namespace heliovel

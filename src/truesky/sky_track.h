@@ -30,6 +30,7 @@
 
 #include "truesky/chebyshev.h"
 #include "truesky/sky_instant.h"
+#include "truesky/sky_rate.h"
 
 namespace heliovel {
 
@@ -43,9 +44,16 @@ class TrueSkyTrack {
   // finite.
   TrueSkyInstant InstantAt(double utcJd1, double utcJd2);
 
+  // MotionAt: the places and velocities at the UTC instant utcJd1 + utcJd2 (days), as
+  // TrueSkyMotionAt gives them within the fits' error, for the rates at an instant: the Sun's
+  // velocity fitted from eraEpv00's with its place, the Moon's the derivative of its place's
+  // series (off by under 1e-4 km/h: n^2 E over the half block). The same bits for the same
+  // arguments; all NaN for a time that is not finite.
+  TrueSkyMotion MotionAt(double utcJd1, double utcJd2);
+
  private:
   TrueSkyBodies bodies_;
-  ChebyshevBlocks sun_;   // the Sun's x, y, z (km), TDB - TT (s)
+  ChebyshevBlocks sun_;   // the Sun's x, y, z (km), TDB - TT (s), its velocity (km/h)
   ChebyshevBlocks pole_;  // the CIP's X, Y and the CIO locator s (radians)
   ChebyshevBlocks moon_;  // the Moon's x, y, z (km)
 };

@@ -2,7 +2,8 @@
 // direct computation (TrueSkyHourAt: eraEpv00, eraDtdb, eraC2t06a and eraMoon98 at both ends of
 // every hour): every printed true-sky and Moon change within 0.002 km/h, hour by hour over a
 // year at a western, a southern and an eastern site, and over a few days of far centuries;
-// each instant computed once; the same bits whatever was asked before.
+// the rates at an instant from the fitted motion likewise against TrueSkyMotionAt; each
+// instant computed once; the same bits whatever was asked before.
 #ifdef HELIOVEL_HAVE_TRUESKY
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "truesky/chebyshev.h"
 #include "truesky/moon_sky.h"
 #include "truesky/sky_hours.h"
+#include "truesky/sky_rate.h"
 #include "truesky/true_sky.h"
 
 namespace heliovel {
@@ -58,10 +60,38 @@ TEST(TrueSkyTrack, EveryPrintedChangeOfAYearWithinTheBoundOfTheDirectPath) {
   EXPECT_LE(largest, kBoundKmh);
 }
 
+// LargestRateDifferenceKmh: the same for the rates at each whole hour (sky_rate.h): the fitted
+// motion against TrueSkyMotionAt.
+double LargestRateDifferenceKmh(double jd1, int hours) {
+  TrueSkyHours fast(TrueSkyBodies::kSunAndMoon);
+  double largest = 0;
+  for (int h = 0; h < hours; ++h) {
+    const TrueSkyMotion direct = TrueSkyMotionAt(jd1, h / 24.0, TrueSkyBodies::kSunAndMoon);
+    const TrueSkyMotion fitted = fast.MotionAt(jd1 + h / 24.0);
+    for (const TrueSkySite& site : kSites) {
+      const TrueSkyChange a = TrueSkyRateAt(site, direct), b = TrueSkyRateAt(site, fitted);
+      const MoonSkyChange c = MoonSkyRateAt(site, direct), d = MoonSkyRateAt(site, fitted);
+      for (double e :
+           {a.topocentricKmh - b.topocentricKmh, a.geocentricKmh - b.geocentricKmh, c.topocentricKmh - d.topocentricKmh,
+            c.geocentricKmh - d.geocentricKmh, c.moonSunKmh - d.moonSunKmh}) {
+        largest = std::isnan(e) ? 1e9 : std::max(largest, std::fabs(e));
+      }
+    }
+  }
+  return largest;
+}
+
+TEST(TrueSkyTrack, EveryRateOfAYearWithinTheBoundOfTheDirectPath) {
+  const double largest = LargestRateDifferenceKmh(2449718.5, 365 * 24);  // 1995
+  std::cout << "largest rate difference over 1995: " << largest << " km/h\n";
+  EXPECT_LE(largest, kBoundKmh);
+}
+
 TEST(TrueSkyTrack, FarCenturiesWithinTheBound) {
   // Four days from 0h UTC of 1 January of the years 1, 1000, 1800, 2200, 3000 and 9999.
   for (double jd1 : {1721423.5, 2086307.5, 2378496.5, 2524593.5, 2816787.5, 5373119.5}) {
     EXPECT_LE(LargestDifferenceKmh(jd1, 4 * 24), kBoundKmh) << "from JD " << jd1;
+    EXPECT_LE(LargestRateDifferenceKmh(jd1, 4 * 24), kBoundKmh) << "rates from JD " << jd1;
   }
 }
 
@@ -93,6 +123,10 @@ TEST(TrueSkyHours, NoSkyForATimeThatIsNotANumber) {
   EXPECT_TRUE(std::isnan(none.end.moonKm.z));
   EXPECT_TRUE(std::isnan(none.start.celestialToTerrestrial[0][0]));
   EXPECT_TRUE(std::isnan(TrueSkyHourChange({46, 124, 0}, none).topocentricKmh));
+  const TrueSkyMotion still = hours.MotionAt(std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(still.sunKmh.x));
+  EXPECT_TRUE(std::isnan(still.moonKmh.y));
+  EXPECT_TRUE(std::isnan(MoonSkyRateAt({46, 124, 0}, still).topocentricKmh));
 }
 
 TEST(TrueSkyHours, TheSunAloneLeavesTheMoonUnknown) {
@@ -120,8 +154,17 @@ TEST(ChebyshevBlocks, APolynomialIsFittedExactly) {
     EXPECT_NEAR(v[0], 3 - 2 * days + 0.5 * days * days * days, 1e-10 * (1 + std::fabs(v[0]))) << days;
     EXPECT_NEAR(v[1], days * days * days * days * days / 1000, 1e-10 * (1 + std::fabs(v[1]))) << days;
   }
+  // And so is its derivative.
+  for (double days : {-3.5, 0.25, 9.0}) {
+    double perDay[2];
+    blocks.PerDay(2451545.0, days, perDay, 2);
+    EXPECT_NEAR(perDay[0], -2 + 1.5 * days * days, 1e-9 * (1 + std::fabs(perDay[0]))) << days;
+    EXPECT_NEAR(perDay[1], days * days * days * days / 200, 1e-9 * (1 + std::fabs(perDay[1]))) << days;
+  }
   double v[2];
   blocks.Values(2451545.0, std::numeric_limits<double>::infinity(), v);
+  EXPECT_TRUE(std::isnan(v[0]) && std::isnan(v[1]));
+  blocks.PerDay(2451545.0, std::numeric_limits<double>::quiet_NaN(), v, 2);
   EXPECT_TRUE(std::isnan(v[0]) && std::isnan(v[1]));
 }
 

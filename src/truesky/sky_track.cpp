@@ -48,11 +48,13 @@ void SampleMoon(double jd1, double jd2, double* values) {
 }
 
 // The blocks fitted so far, for every track of the process: a thousand blocks of each kind
-// (some decades; under a megabyte each) spare a run of days the blocks of the run before.
+// (decades; about a megabyte of the Sun's, less of the others) spare a run of days the blocks
+// of the run before.
 constexpr std::size_t kStoredBlocks = 1024;
-ChebyshevStore& Stored(int kind) {
-  static ChebyshevStore stores[3] = {ChebyshevStore(kStoredBlocks), ChebyshevStore(kStoredBlocks),
-                                     ChebyshevStore(kStoredBlocks)};
+enum StoreOf { kSunStore, kPoleStore, kMoonStore, kStores };
+ChebyshevStore& Stored(StoreOf kind) {
+  static ChebyshevStore stores[kStores] = {ChebyshevStore(kStoredBlocks), ChebyshevStore(kStoredBlocks),
+                                           ChebyshevStore(kStoredBlocks)};
   return stores[kind];
 }
 
@@ -60,9 +62,9 @@ ChebyshevStore& Stored(int kind) {
 
 TrueSkyTrack::TrueSkyTrack(TrueSkyBodies bodies)
     : bodies_(bodies),
-      sun_(kSunFunctions, kSunSpanDays, kSunNodes, ERFA_DJ00, SampleSun, Stored(0)),
-      pole_(3, kPoleSpanDays, kPoleNodes, ERFA_DJ00, SamplePole, Stored(1)),
-      moon_(3, kMoonSpanDays, kMoonNodes, ERFA_DJ00, SampleMoon, Stored(2)) {}
+      sun_(kSunFunctions, kSunSpanDays, kSunNodes, ERFA_DJ00, SampleSun, Stored(kSunStore)),
+      pole_(3, kPoleSpanDays, kPoleNodes, ERFA_DJ00, SamplePole, Stored(kPoleStore)),
+      moon_(3, kMoonSpanDays, kMoonNodes, ERFA_DJ00, SampleMoon, Stored(kMoonStore)) {}
 
 TrueSkyInstant TrueSkyTrack::InstantAt(double utcJd1, double utcJd2) {
   TrueSkyInstant s{};

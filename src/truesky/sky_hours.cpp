@@ -23,7 +23,7 @@ void DayAndFraction(std::int64_t milliseconds, double& day, double& fraction) {
 
 }  // namespace
 
-TrueSkyHours::TrueSkyHours(TrueSkyBodies bodies) : track_(bodies) {}
+TrueSkyHours::TrueSkyHours(TrueSkyBodies bodies, std::size_t mostKept) : track_(bodies), mostKept_(mostKept) {}
 
 TrueSkyHour TrueSkyHours::HourAt(double utcJd) {
   // Julian dates of the years 1 to 9999 in ms stay well inside 2^53: the count is exact.
@@ -32,7 +32,10 @@ TrueSkyHour TrueSkyHours::HourAt(double utcJd) {
     return {none, none};
   }
   const auto milliseconds = static_cast<std::int64_t>(std::llround(utcJd * kMsPerDay));
-  return {Instant(milliseconds), Instant(milliseconds + kMsPerHour)};
+  // Forgotten before, never between, the two look-ups: the first's reference stays good.
+  if (instants_.size() + 2 > mostKept_) instants_.clear();
+  const TrueSkyInstant& start = Instant(milliseconds);
+  return {start, Instant(milliseconds + kMsPerHour)};
 }
 
 const TrueSkyInstant& TrueSkyHours::Instant(std::int64_t milliseconds) {
@@ -40,6 +43,7 @@ const TrueSkyInstant& TrueSkyHours::Instant(std::int64_t milliseconds) {
   if (at != instants_.end()) return at->second;
   double day = 0, fraction = 0;
   DayAndFraction(milliseconds, day, fraction);
+  ++computed_;
   return instants_.emplace(milliseconds, track_.InstantAt(day, fraction)).first->second;
 }
 
@@ -48,6 +52,7 @@ TrueSkyMotion TrueSkyHours::MotionAt(double utcJd) {
   const auto milliseconds = static_cast<std::int64_t>(std::llround(utcJd * kMsPerDay));
   auto at = motions_.find(milliseconds);
   if (at != motions_.end()) return at->second;
+  if (motions_.size() + 1 > mostKept_) motions_.clear();
   double day = 0, fraction = 0;
   DayAndFraction(milliseconds, day, fraction);
   return motions_.emplace(milliseconds, track_.MotionAt(day, fraction)).first->second;

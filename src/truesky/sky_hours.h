@@ -5,6 +5,7 @@
 // 3,600,000 ms) and the next row's start, reckoned apart, are the same instant; the rows'
 // instants are whole seconds, so nothing moves but the rounding of their Julian dates.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -16,7 +17,10 @@ namespace heliovel {
 
 class TrueSkyHours {
  public:
-  explicit TrueSkyHours(TrueSkyBodies bodies = TrueSkyBodies::kSun);
+  // mostKept: the instants (and motions) kept at the most; past it those kept are forgotten,
+  // for a caller that goes on in time order (a forgotten instant asked again is computed
+  // again, to the same bits). Without it, all of them: a run of days' few thousand.
+  explicit TrueSkyHours(TrueSkyBodies bodies = TrueSkyBodies::kSun, std::size_t mostKept = SIZE_MAX);
 
   // HourAt: the sky at the UTC instant utcJd (days, to the nearest millisecond) and one hour
   // later; the same bits for the same instant whatever was asked before, all NaN for a
@@ -30,13 +34,15 @@ class TrueSkyHours {
   TrueSkyMotion MotionAt(double utcJd);
 
   // InstantCount: how many instants were computed (for the hours).
-  std::size_t InstantCount() const { return instants_.size(); }
+  std::size_t InstantCount() const { return computed_; }
 
  private:
   // Instant: the sky at `milliseconds` of UTC from Julian date 0.
   const TrueSkyInstant& Instant(std::int64_t milliseconds);
 
   TrueSkyTrack track_;
+  std::size_t mostKept_;
+  std::size_t computed_ = 0;
   std::unordered_map<std::int64_t, TrueSkyInstant> instants_;
   std::unordered_map<std::int64_t, TrueSkyMotion> motions_;
 };

@@ -104,8 +104,12 @@ TEST(TrueSkyHours, EachInstantOnceAndTheSameBitsInAnyOrder) {
   // The end of each hour is the next hour's start: one instant more than hours.
   EXPECT_EQ(forward.InstantCount(), static_cast<std::size_t>(hours + 1));
   TrueSkyHours backward(TrueSkyBodies::kSunAndMoon);
+  // Keeping three instants at the most, it forgets and computes again, to the same bits.
+  TrueSkyHours forgetful(TrueSkyBodies::kSunAndMoon, 3);
   for (int h = hours - 1; h >= 0; --h) {
     const TrueSkyHour back = backward.HourAt(jd1 + h / 24.0);
+    const TrueSkyHour again = forgetful.HourAt(jd1 + (h % 5) / 24.0);
+    EXPECT_EQ(std::memcmp(&again, &ahead[h % 5], sizeof again), 0) << "hour " << h % 5;
     TrueSkyHours alone(TrueSkyBodies::kSunAndMoon);
     const TrueSkyHour single = alone.HourAt(jd1 + h / 24.0);
     EXPECT_EQ(std::memcmp(&back, &ahead[h], sizeof back), 0) << "hour " << h;

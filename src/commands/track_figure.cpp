@@ -6,6 +6,7 @@
 #include "figures/window.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/moon_sky.h"
+#include "truesky/sky_hours.h"
 #include "truesky/true_sky.h"
 #endif
 
@@ -23,10 +24,10 @@ long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b
 double SiteKmh(bool moon, const ObserverSite& site, long long hourStart) {
 #ifdef HELIOVEL_HAVE_TRUESKY
   const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
-  // The whole days apart from the fraction of the day, so that the fraction keeps its bits.
-  const double jd1 = kUnixEpochJd + static_cast<double>(FloorDiv(hourStart, 86400));
-  const double jd2 = static_cast<double>(hourStart - FloorDiv(hourStart, 86400) * 86400) / 86400.0;
-  return moon ? MoonSkyHourChange(at, jd1, jd2).topocentricKmh : TrueSkyHourChange(at, jd1, jd2).topocentricKmh;
+  // The rows' own path, which takes the instant to the millisecond: the row's bits.
+  TrueSkyHours hours(moon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun);
+  const TrueSkyHour hour = hours.HourAt(kUnixEpochJd + static_cast<double>(hourStart) / 86400);
+  return moon ? MoonSkyHourChange(at, hour).topocentricKmh : TrueSkyHourChange(at, hour).topocentricKmh;
 #else
   (void)moon, (void)site, (void)hourStart;
   return std::numeric_limits<double>::quiet_NaN();

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "figures/window_source.h"
+#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/sky_hours.h"
+#endif
 
 namespace heliovel {
 namespace {
@@ -20,7 +23,8 @@ bool TrueSkyAvailable() { return true; }
 
 TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg) {
   const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg);
-  return TrueSkyHourChange({site.latitudeDeg, site.longitudeDeg, site.elevationFeet}, utcJd, 0);
+  TrueSkyHours hours;
+  return TrueSkyHourChange({site.latitudeDeg, site.longitudeDeg, site.elevationFeet}, hours.HourAt(utcJd));
 }
 #else
 bool TrueSkyAvailable() { return false; }
@@ -188,7 +192,5 @@ MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day) {
   FindDayExtremes(d, [day](int k) { return day[k - 1].topocentricKmh; });
   return d;
 }
-
-double DopplerShiftHz(double freqMhz, double kmh) { return -(freqMhz * 1e6) * (kmh / 3600) / 299792.458; }
 
 }  // namespace heliovel

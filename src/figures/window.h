@@ -8,6 +8,7 @@
 #include "figures/civil_date.h"
 #include "figures/kinds.h"
 #include "figures/site_passes.h"
+#include "truesky/doppler_shift.h"  // DopplerShiftHz, the shift of --freq
 #include "truesky/moon_sky.h"
 #include "truesky/true_sky.h"
 
@@ -62,7 +63,8 @@ WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilD
 
 // PassTrueSkyChange: the true-sky change of hour pass k (1 to 24) of date at site, over the
 // zone-clock hour (k - 1):00 to k:00 of the pass's zone meridian (degrees west, the
-// daylight-saving shift included). Only when TrueSkyAvailable.
+// daylight-saving shift included), as the printed rows have it (TrueSkyHours: the same bits as
+// a window's pass). Only when TrueSkyAvailable.
 TrueSkyChange PassTrueSkyChange(const ObserverSite& site, const CivilDate& date, int k, double zoneMeridianDeg);
 
 // MatchVelocityKmh: the velocity (km/h) of kind that MATCH compares: the pass's Doppler
@@ -110,10 +112,5 @@ using MoonSkyDaySummary = TrueSkyDaySummary;
 // 00:00-01:00 first), chosen as the true-sky ones are. A NaN topocentric change is never a
 // lowest or highest one after the first hour.
 MoonSkyDaySummary SummarizeMoonDay(const MoonSkyChange* day);
-
-// DopplerShiftHz: the Doppler shift (Hz) of a signal of freqMhz (MHz) over a distance that
-// grows by kmh km/h: -(freqMhz * 1e6) * (kmh / 3600) / 299792.458, formed in that order;
-// negative while the distance grows.
-double DopplerShiftHz(double freqMhz, double kmh);
 
 }  // namespace heliovel

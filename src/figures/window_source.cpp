@@ -1,12 +1,12 @@
 #include "figures/window_source.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "figures/ordered_work.h"
+#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/sky_hours.h"
+#endif
 
 namespace heliovel {
 namespace {
@@ -47,13 +47,15 @@ RunPlan PlanRuns(std::size_t days, std::size_t sites, std::size_t workers, std::
 }
 
 #ifdef HELIOVEL_HAVE_TRUESKY
-// The true-sky and Moon changes of a run's passes. Every instant of every site is a whole UTC
-// hour, so sites share instants: the site-independent part of an instant (its times, the
-// Earth's orientation, the Sun and, when asked for, the Moon) is computed once per run for
-// every pass whose UTC Julian date has the same bits, and each site adds only its place.
+// The true-sky and Moon changes of a run's passes. Sites share instants (every instant of
+// every site is a whole UTC hour) and an hour's end is the next hour's start: each instant's
+// site-independent part (its times, the Earth's orientation, the Sun and, when asked for, the
+// Moon) is computed once per run, from the fits of a TrueSkyTrack, and each site adds only
+// its place.
 class SkyOfRun {
  public:
-  SkyOfRun(bool trueSky, bool moon) : trueSky_(trueSky), moon_(moon) {}
+  SkyOfRun(bool trueSky, bool moon)
+      : trueSky_(trueSky), moon_(moon), hours_(moon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun) {}
 
   // Fill: the changes of a site's day of passes into trueSky and moon ([24] each; null when
   // not asked for).
@@ -70,27 +72,15 @@ class SkyOfRun {
             MoonSkyChange* moon) {
     if (!trueSky_ && !moon_) return;
     const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
-    const TrueSkyHour& hour = Hour(date, k - 1, zoneMeridianDeg);
+    const TrueSkyHour hour = hours_.HourAt(ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg));
     if (trueSky_) *trueSky = TrueSkyHourChange(at, hour);
     if (moon_) *moon = MoonSkyHourChange(at, hour);
   }
 
  private:
-  // Hour: the shared hour of zone clock hour zoneHour of date at the zone meridian (degrees west).
-  const TrueSkyHour& Hour(const CivilDate& date, int zoneHour, double zoneMeridianDeg) {
-    const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, zoneHour, zoneMeridianDeg);
-    std::uint64_t key;
-    std::memcpy(&key, &utcJd, sizeof key);
-    auto at = hours_.find(key);
-    if (at == hours_.end()) {
-      at = hours_.emplace(key, TrueSkyHourAt(utcJd, 0, moon_ ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun)).first;
-    }
-    return at->second;
-  }
-
   bool trueSky_;
   bool moon_;
-  std::unordered_map<std::uint64_t, TrueSkyHour> hours_;  // a run's instants, a few hundred
+  TrueSkyHours hours_;  // a run's instants
 };
 #else
 // Without ERFA no sky is asked for (the command line refuses it); the changes stay unknown.

@@ -24,7 +24,7 @@ constexpr double kNearestMoonKm = 350000;
 // 2% for the Moon); and a floor (km/h per hour, per hour squared) for the slow terms.
 constexpr double kRoom = 1.1;
 constexpr double kFloor = 1.0;
-constexpr std::size_t kKeptInstants = 8;
+constexpr double kUnixEpochJd = 2440587.5;
 
 struct EquatorPoint {
   double x, y;  // km, in the Earth's equatorial plane
@@ -80,7 +80,7 @@ void UtcSecondsToJd(long long utcSeconds, double& jd1, double& jd2) {
     rest += 86400;
     --days;
   }
-  jd1 = 2440587.5 + static_cast<double>(days);
+  jd1 = kUnixEpochJd + static_cast<double>(days);
   jd2 = static_cast<double>(rest) / 86400;
 }
 
@@ -95,33 +95,18 @@ SkySeries::SkySeries(const std::vector<TrueSkySite>& sites, MatchKind kind) : si
 }
 
 #ifdef HELIOVEL_HAVE_TRUESKY
-const TrueSkyInstant& SkySeries::Instant(long long utcSeconds) {
-  auto at = kept_.find(utcSeconds);
-  if (at != kept_.end()) return at->second;
-  // Evaluations move forward in time: the oldest instants are the ones not asked for again.
-  if (kept_.size() >= kKeptInstants) kept_.erase(kept_.begin());
-  double jd1 = 0;
-  double jd2 = 0;
-  UtcSecondsToJd(utcSeconds, jd1, jd2);
-  ++evaluations_;
-  const TrueSkyBodies bodies = kind_ == MatchKind::kMoon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun;
-  return kept_.emplace(utcSeconds, TrueSkyInstantAt(jd1, jd2, bodies)).first->second;
-}
-
 double SkySeries::Distance(std::size_t s, const TrueSkyInstant& instant) const {
   if (kind_ == MatchKind::kMoon) return MoonSkyDistancesAt(sites_[s], instant).topocentricKm;
   return TrueSkyDistancesAt(sites_[s], instant).topocentricKm;
 }
 
 bool SkySeries::At(long long utcSeconds, double* out) {
-  // Copies: the later instant may push the earlier one out of those kept.
-  const TrueSkyInstant now = Instant(utcSeconds);
-  const TrueSkyInstant& later = Instant(utcSeconds + 3600);
-  for (std::size_t s = 0; s < sites_.size(); ++s) out[s] = Distance(s, later) - Distance(s, now);
+  // The scan's rows' own path: at a whole hour, the row's bits.
+  const TrueSkyHour hour = hours_.HourAt(kUnixEpochJd + static_cast<double>(utcSeconds) / 86400);
+  for (std::size_t s = 0; s < sites_.size(); ++s) out[s] = Distance(s, hour.end) - Distance(s, hour.start);
   return true;
 }
 #else
-const TrueSkyInstant& SkySeries::Instant(long long) { return kept_[0]; }
 double SkySeries::Distance(std::size_t, const TrueSkyInstant&) const {
   return std::numeric_limits<double>::quiet_NaN();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The true sky's and the Moon's velocities as functions of time: at any UTC second t, each
 // site's topocentric change of the range over the hour from t (km/h), as the scan's rows give
-// it for whole hours. The site-independent part of an instant is computed once for every site
-// and kept for the evaluation an hour later, which needs it again.
+// it for whole hours (the same path: TrueSkyHours, the bits of the rows). The site-independent
+// part of an instant is computed once for every site and kept for the evaluation an hour later,
+// which needs it again.
 #include <cstddef>
-#include <map>
 #include <vector>
 
 #include "figures/kinds.h"
 #include "matches/velocity_series.h"
+#include "truesky/sky_hours.h"
 #include "truesky/sky_instant.h"
 
 namespace heliovel {
@@ -39,18 +40,22 @@ class SkySeries : public VelocitySeries {
     return curvature_[i * sites_.size() + j];
   }
   bool Interpolated() const override { return false; }
+#ifdef HELIOVEL_HAVE_TRUESKY
   // Evaluations: how many instants were computed (each site's distance at them is cheap).
-  std::size_t Evaluations() const { return evaluations_; }
+  std::size_t Evaluations() const { return hours_.InstantCount(); }
+#endif
 
  private:
-  const TrueSkyInstant& Instant(long long utcSeconds);
   double Distance(std::size_t s, const TrueSkyInstant& instant) const;
 
   std::vector<TrueSkySite> sites_;
   MatchKind kind_;
-  std::vector<double> curvature_;             // [i * sites + j]
-  std::map<long long, TrueSkyInstant> kept_;  // the latest instants, a handful
-  std::size_t evaluations_ = 0;
+  std::vector<double> curvature_;  // [i * sites + j]
+#ifdef HELIOVEL_HAVE_TRUESKY
+  // The latest instants: evaluations move forward in time, an hour ahead at the most.
+  static constexpr std::size_t kKeptInstants = 64;
+  TrueSkyHours hours_{kind_ == MatchKind::kMoon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun, kKeptInstants};
+#endif
 };
 
 }  // namespace heliovel

@@ -69,6 +69,13 @@ double ZoneClockToUtcJd(int year, int month, double day, double zoneHour, double
 }
 
 TrueSkyTimes TrueSkyTimesOfUtc(double utcJd1, double utcJd2) {
+  TrueSkyTimes t = TrueSkyTimesOfUtc(utcJd1, utcJd2, 0.0);
+  // At the geocentre (u = v = 0) the time-of-day terms of eraDtdb vanish, so ut is 0.
+  t.tdbJd2 = t.ttJd2 + eraDtdb(t.ttJd1, t.ttJd2, 0.0, 0.0, 0.0, 0.0) / ERFA_DAYSEC;
+  return t;
+}
+
+TrueSkyTimes TrueSkyTimesOfUtc(double utcJd1, double utcJd2, double tdbMinusTtSeconds) {
   TrueSkyTimes t{};
   t.ut1Jd1 = utcJd1;
   t.ut1Jd2 = utcJd2;
@@ -76,9 +83,8 @@ TrueSkyTimes TrueSkyTimesOfUtc(double utcJd1, double utcJd2) {
   const double decimalYear = 2000 + ((utcJd1 - ERFA_DJ00) + utcJd2) / ERFA_DJY;
   t.ttJd1 = t.ut1Jd1;
   t.ttJd2 = t.ut1Jd2 + DeltaTSeconds(decimalYear) / ERFA_DAYSEC;
-  // At the geocentre (u = v = 0) the time-of-day terms of eraDtdb vanish, so ut is 0.
   t.tdbJd1 = t.ttJd1;
-  t.tdbJd2 = t.ttJd2 + eraDtdb(t.ttJd1, t.ttJd2, 0.0, 0.0, 0.0, 0.0) / ERFA_DAYSEC;
+  t.tdbJd2 = t.ttJd2 + tdbMinusTtSeconds / ERFA_DAYSEC;
   return t;
 }
 

@@ -33,4 +33,8 @@ double ZoneClockToUtcJd(int year, int month, double day, double zoneHour, double
 // TrueSkyTimesOfUtc: UT1, TT and TDB of the UTC instant utcJd1 + utcJd2 (days).
 TrueSkyTimes TrueSkyTimesOfUtc(double utcJd1, double utcJd2);
 
+// TrueSkyTimesOfUtc: the same with TDB - TT given (seconds) in place of eraDtdb's, for a
+// caller that has it from a fit (sky_track.h); the same UT1 and TT bits as the form above.
+TrueSkyTimes TrueSkyTimesOfUtc(double utcJd1, double utcJd2, double tdbMinusTtSeconds);
+
 }  // namespace heliovel

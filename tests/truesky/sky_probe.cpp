@@ -5,7 +5,11 @@
 //   "apsis YEAR perihelion|aphelion"  ->  "utcJd geocentricKm insideYear(0|1)"
 //   "moon LAT LONWEST ELEVFEET UTCJD" ->  "deltaTSeconds topocentricKmh geocentricKmh moonSunKmh
 //                                          topocentricKm geocentricKm"
-//        (the change over the hour from UTCJD, the distances at UTCJD)
+//        (the change over the hour from UTCJD, the distances at UTCJD, as the printed rows
+//        have them: TrueSkyHours)
+//   "rate LAT LONWEST ELEVFEET UTCJD" ->  "deltaTSeconds sunTopocentricKmh sunGeocentricKmh
+//                                          moonTopocentricKmh moonGeocentricKmh moonSunKmh"
+//        (the rates at the instant UTCJD: sky_rate.h)
 //
 // sky_probe --share-timing SITES DAYS: the Earth-Sun hour changes of every hour of DAYS days
 // from 1 January 1995 at SITES sites, once with every site computing its own instants and once
@@ -21,6 +25,8 @@
 
 #include "truesky/apsis.h"
 #include "truesky/moon_sky.h"
+#include "truesky/sky_hours.h"
+#include "truesky/sky_rate.h"
 #include "truesky/true_sky.h"
 
 namespace {
@@ -28,6 +34,7 @@ namespace {
 using namespace heliovel;
 
 int ProbeLines() {
+  TrueSkyHours hours(TrueSkyBodies::kSunAndMoon);
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -47,13 +54,26 @@ int ProbeLines() {
       TrueSkySite site{};
       double utc = 0;
       if (in >> site.latitudeDeg >> site.longitudeDegWest >> site.elevationFeet >> utc) {
-        const TrueSkyHour hour = TrueSkyHourAt(utc, 0, TrueSkyBodies::kSunAndMoon);
+        const TrueSkyHour hour = hours.HourAt(utc);
         const TrueSkyTimes& t = hour.start.times;
         const double deltaT = ((t.ttJd1 - t.ut1Jd1) + (t.ttJd2 - t.ut1Jd2)) * 86400;
         const MoonSkyChange c = MoonSkyHourChange(site, hour);
         const MoonSkyDistances d = MoonSkyDistancesAt(site, hour.start);
         std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", deltaT, c.topocentricKmh, c.geocentricKmh, c.moonSunKmh,
                     d.topocentricKm, d.geocentricKm);
+        continue;
+      }
+    } else if (what == "rate") {
+      TrueSkySite site{};
+      double utc = 0;
+      if (in >> site.latitudeDeg >> site.longitudeDegWest >> site.elevationFeet >> utc) {
+        const TrueSkyMotion motion = TrueSkyMotionAt(utc, 0, TrueSkyBodies::kSunAndMoon);
+        const TrueSkyTimes& t = motion.times;
+        const double deltaT = ((t.ttJd1 - t.ut1Jd1) + (t.ttJd2 - t.ut1Jd2)) * 86400;
+        const TrueSkyChange sun = TrueSkyRateAt(site, motion);
+        const MoonSkyChange moon = MoonSkyRateAt(site, motion);
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", deltaT, sun.topocentricKmh, sun.geocentricKmh,
+                    moon.topocentricKmh, moon.geocentricKmh, moon.moonSunKmh);
         continue;
       }
     }

@@ -3,7 +3,8 @@
 // Each input line "lat lonWest elevFeet year month day hour" names a site and the row of the
 // hour pass that prints the zone-clock hour `hour` (k - 1) of that date. The zone meridian
 // comes from the program's own calendar step for that pass (daylight saving included), then
-// the row's UTC instant, Delta T and the two hour changes. Output, one line per input line:
+// the row's UTC instant, Delta T and the two hour changes as the printed rows have them
+// (TrueSkyHours). Output, one line per input line:
 // "zoneMeridianDegWest utcJd deltaTSeconds topocentricKmh geocentricKmh", all digits.
 //
 // truesky_probe --month-timing SECONDS: the hour changes of every row of January 1995 at
@@ -18,6 +19,7 @@
 
 #include "almanac/day_run.h"
 #include "doppler/hour_pass.h"
+#include "truesky/sky_hours.h"
 #include "truesky/true_sky.h"
 
 namespace {
@@ -38,6 +40,7 @@ double ProgramZoneMeridianDeg(const TrueSkySite& site, int year, int month, int 
 
 // ProbeRows: one output line per row read from standard input; 2 on an unreadable line.
 int ProbeRows() {
+  heliovel::TrueSkyHours hours;
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -52,7 +55,7 @@ int ProbeRows() {
     const double utc = heliovel::ZoneClockToUtcJd(year, month, day, hour, meridian);
     const heliovel::TrueSkyTimes times = heliovel::TrueSkyTimesOfUtc(utc, 0);
     const double deltaT = ((times.ttJd1 - times.ut1Jd1) + (times.ttJd2 - times.ut1Jd2)) * 86400;
-    const heliovel::TrueSkyChange change = heliovel::TrueSkyHourChange(site, utc, 0);
+    const heliovel::TrueSkyChange change = heliovel::TrueSkyHourChange(site, hours.HourAt(utc));
     std::printf("%.17g %.17g %.17g %.17g %.17g\n", meridian, utc, deltaT, change.topocentricKmh, change.geocentricKmh);
   }
   return 0;
@@ -62,12 +65,13 @@ int ProbeRows() {
 int MonthTiming(double limitSeconds) {
   const TrueSkySite site{46, 124, 0};
   const auto start = std::chrono::steady_clock::now();
+  heliovel::TrueSkyHours hours;
   double sum = 0;
   int rows = 0;
   for (int day = 1; day <= 31; ++day) {
     for (int hour = 0; hour < 24; ++hour, ++rows) {
       const double utc = heliovel::ZoneClockToUtcJd(1995, 1, day, hour, 120);
-      const heliovel::TrueSkyChange c = heliovel::TrueSkyHourChange(site, utc, 0);
+      const heliovel::TrueSkyChange c = heliovel::TrueSkyHourChange(site, hours.HourAt(utc));
       sum += c.topocentricKmh + c.geocentricKmh;
     }
   }

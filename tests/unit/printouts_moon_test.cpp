@@ -14,6 +14,7 @@
 #include "forms/printout.h"
 #include "forms/text_form.h"
 #include "support/printout_support.h"
+#include "truesky/sky_hours.h"
 
 namespace heliovel {
 namespace {
@@ -71,13 +72,14 @@ TEST_F(PrintoutMoon, EveryRowIsTheTrueSkyMoonOfItsHour) {
   const WindowFigures w = ComputeWindow(sites_, first_, last_, 10, true, true);
   const WindowFigures alone = ComputeWindow(sites_, first_, last_, 10, true, false);
   ASSERT_EQ(w.moon.size(), sites_.size());
+  TrueSkyHours hours(TrueSkyBodies::kSunAndMoon);
   for (std::size_t s = 0; s < sites_.size(); ++s) {
     const TrueSkySite site{sites_[s].latitudeDeg, sites_[s].longitudeDeg, sites_[s].elevationFeet};
     for (std::size_t i = 0; i < w.PassCount(); ++i) {
       const CivilDate& d = w.dates[i / 24];
       const double utcJd =
           ZoneClockToUtcJd(d.year, d.month, d.day, static_cast<double>(i % 24), w.passes[s][i].zoneMeridianDeg);
-      const MoonSkyChange want = MoonSkyHourChange(site, utcJd, 0);
+      const MoonSkyChange want = MoonSkyHourChange(site, hours.HourAt(utcJd));
       const MoonSkyChange& got = w.moon[s][i];
       ASSERT_TRUE(SameBits(got.topocentricKmh, want.topocentricKmh) &&
                   SameBits(got.geocentricKmh, want.geocentricKmh) && SameBits(got.moonSunKmh, want.moonSunKmh))

@@ -21,6 +21,7 @@
 #include "forms/text_form.h"
 #include "support/printout_support.h"
 #include "textio/device.h"
+#include "truesky/sky_hours.h"
 
 namespace heliovel {
 namespace {
@@ -110,6 +111,7 @@ TEST_P(TrueSkyRows, EveryRowIsTheErfaHourOfItsZoneClock) {
   ASSERT_EQ(w.trueSky.size(), 1u);
   ASSERT_EQ(w.trueSky[0].size(), w.PassCount());
   const TrueSkySite site{c.site.latitudeDeg, c.site.longitudeDeg, c.site.elevationFeet};
+  TrueSkyHours hours;
   for (std::size_t i = 0; i < w.PassCount(); ++i) {
     const CivilDate date = w.dates[i / 24];
     const int k = static_cast<int>(i % 24) + 1;
@@ -117,7 +119,7 @@ TEST_P(TrueSkyRows, EveryRowIsTheErfaHourOfItsZoneClock) {
     const double meridian = c.meridian(date, k);
     ASSERT_EQ(w.passes[0][i].zoneMeridianDeg, meridian);
     const TrueSkyChange expected =
-        TrueSkyHourChange(site, ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, meridian), 0);
+        TrueSkyHourChange(site, hours.HourAt(ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, meridian)));
     EXPECT_EQ(w.trueSky[0][i].topocentricKmh, expected.topocentricKmh);
     EXPECT_EQ(w.trueSky[0][i].geocentricKmh, expected.geocentricKmh);
   }

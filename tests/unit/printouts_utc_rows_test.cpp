@@ -17,6 +17,7 @@
 #include "support/printout_support.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/moon_sky.h"
+#include "truesky/sky_hours.h"
 #include "truesky/sky_time.h"
 #endif
 
@@ -114,11 +115,11 @@ TEST(UtcRows, StreamedRunsAreTheFirstPassOfOneUnbrokenRunAtEachInstant) {
               }
 #ifdef HELIOVEL_HAVE_TRUESKY
               // The Moon's change over the same pass, as a lone pass computes it.
+              TrueSkyHours hours(TrueSkyBodies::kSunAndMoon);
               const MoonSkyChange moon =
                   MoonSkyHourChange({sites[s].latitudeDeg, sites[s].longitudeDeg, sites[s].elevationFeet},
-                                    ZoneClockToUtcJd(want->date.year, want->date.month, want->date.day, want->k - 1,
-                                                     want->f.zoneMeridianDeg),
-                                    0);
+                                    hours.HourAt(ZoneClockToUtcJd(want->date.year, want->date.month, want->date.day,
+                                                                  want->k - 1, want->f.zoneMeridianDeg)));
               EXPECT_EQ(std::memcmp(&moon, &v.moon[s][r], sizeof moon), 0) << "site " << s + 1 << " instant " << t;
 #endif
             }

@@ -11,7 +11,6 @@
 #include "almanac/moon.h"
 #include "doppler/site.h"
 #include "driver/flow.h"
-#include "driver/pass_pipeline.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
 
@@ -130,15 +129,13 @@ void BM_MoonBlock(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// Whole day runs of 24 passes as the program makes them, with 0 (inline) to 3 Moon workers:
-// the wall time of a pass when the passes are computed on further cores while printed.
+// Whole day runs of 24 passes as the program makes them: the time of a pass with its printing.
 void BM_DayRun(benchmark::State& state) {
   StartedProgram program("N");
-  PassPipeline pipeline(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     DriverState& d = program.s.driver;
     StartDayRunAt(d, d.startDay < 27 ? d.startDay + 1 : 1, d.currentMonth, d.currentYear);
-    pipeline.RunDay(program.console, program.s);
+    DayRun(program.console, program.s);
     program.console.screen().ClearText();
   }
   state.SetItemsProcessed(state.iterations() * 24);
@@ -189,7 +186,7 @@ BENCHMARK(BM_NumberText_ReturnedString);
 BENCHMARK(BM_HourPass);
 BENCHMARK(BM_HourPassWithHardcopy);
 BENCHMARK(BM_MoonBlock);
-BENCHMARK(BM_DayRun)->DenseRange(0, PassPipeline::kMaxMoonWorkers)->UseRealTime();
+BENCHMARK(BM_DayRun);
 BENCHMARK(BM_ScreenItems);
 
 }  // namespace

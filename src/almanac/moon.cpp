@@ -183,23 +183,14 @@ void MoonPhaseAndAge(AlmanacValues& a) {
   a.moonMeanAge = std::floor(dr * kSynodicHundredths / a.twoPi) / 100;
 }
 
-MoonFigures ComputeMoonEvents(AlmanacValues& a) {
+MoonFigures ComputeMoonBlock(AlmanacValues& a) {
   MoonFigures m{};
   m.rise = FindEvent(a, -1);
   m.set = FindEvent(a, 1);
   m.transit = FindEvent(a, 0);
-  return m;
-}
-
-void ComputeMoonPhase(AlmanacValues& a, MoonFigures& m) {
   MoonPhaseAndAge(a);
   m.phase = a.moonPhase;
   m.meanAge = a.moonMeanAge;
-}
-
-MoonFigures ComputeMoonBlock(AlmanacValues& a) {
-  MoonFigures m = ComputeMoonEvents(a);
-  ComputeMoonPhase(a, m);
   return m;
 }
 

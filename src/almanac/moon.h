@@ -38,13 +38,8 @@ struct MoonFigures {
   double meanAge;
 };
 
-// ComputeMoonEvents: the rise, set and transit searches (MoonEvent), in this order; fills
-// m's events only.
-MoonFigures ComputeMoonEvents(AlmanacValues& a);
-// ComputeMoonPhase: MoonPhaseAndAge after the searches; fills m's phase and mean age.
-void ComputeMoonPhase(AlmanacValues& a, MoonFigures& m);
-// ComputeMoonBlock: ComputeMoonEvents, then ComputeMoonPhase; leaves the Moon as the body
-// positioned last.
+// ComputeMoonBlock: the rise, set and transit searches (MoonEvent), in this order, then
+// MoonPhaseAndAge; leaves the Moon as the body positioned last.
 MoonFigures ComputeMoonBlock(AlmanacValues& a);
 // PrintMoonBlock: the "MOON" heading, rise and set line, transit line, phase and age line of
 // m, with a break check before each part after the heading.

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "doppler/site.h"
-#include "driver/pass_pipeline.h"
 
 namespace heliovel {
 namespace {
@@ -131,17 +130,15 @@ void DayRun(Console& io, ProgramState& s) {
 
 int RunInteractive(Console& console) {
   ProgramState s;
-  PassPipeline pipeline;
   try {
     IntroPages(console, s.driver);
     console.ClearScreen();
     askObserverSite(console, s.site);
     for (;;) {
       DateStep(console, s.driver);
-      pipeline.RunDay(console, s);
+      DayRun(console, s);
     }
   } catch (...) {
-    pipeline.Stop();
     return console.FinishFromCurrentException();
   }
 }

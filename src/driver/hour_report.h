@@ -1,8 +1,6 @@
 #pragma once
 // The printed half of the hour pass: the almanac block and the hourly Earth-Sun section, from
 // the figures the computing half left, and the hardcopy row.
-#include "almanac/moon.h"
-#include "almanac/sun_events.h"
 #include "doppler/hour_pass.h"
 #include "textio/console.h"
 
@@ -17,17 +15,5 @@ enum class ReportPart { kDateHeader, kSunPosition, kSunEvents, kMoon, kVelocity 
 // hardcopy answer "Y", the row on io's printer. The program prints every part; tests stop at
 // a part to look at the state there.
 void PrintHourReport(Console& io, ProgramState& s, const HourFigures& f, ReportPart last = ReportPart::kVelocity);
-
-// Everything one hour pass prints, computed ahead of its printing.
-struct ComputedPass {
-  HourFigures figures;
-  SunEventTimes sunTimes;
-  MoonFigures moon;
-};
-
-// PrintComputedReport: the whole report of p as PrintHourReport prints it, with the same
-// break checks; s is the state ComputeHourPass, ComputeSunEvents and ComputeMoonBlock left
-// (its hardcopy count advances).
-void PrintComputedReport(Console& io, ProgramState& s, const ComputedPass& p);
 
 }  // namespace heliovel

@@ -12,15 +12,16 @@ namespace heliovel {
 inline constexpr double kAlmanacPi = 3.141592654;
 
 // The Moon at the instant from which the rise, set and transit searches all start, with the
-// rise and set test there: the three searches of a pass compute it once. Keyed by the bits of
-// the instant and of every other value MoonPosition reads.
+// rise and set test there: the three searches of a pass compute it once. The position is keyed
+// by the bits of the instant and of every other value MoonPosition reads; the test by the bits
+// of the two values RiseSetTest reads, the latitude and the declination.
 struct MoonSearchStart {
   bool valid = false;
   std::array<std::uint64_t, 6> key{};
   double meanAnomaly = 0, meanLongitude = 0, elongation = 0, argumentOfLatitude = 0;
   double longitude = 0, latitude = 0, rightAscension = 0, declination = 0;
   bool riseSetValid = false;
-  std::uint64_t riseSetLatitudeBits = 0;
+  std::uint64_t riseSetLatitudeBits = 0, riseSetDeclinationBits = 0;
   double riseSetC = 0, riseSetH0 = 0;
 };
 

@@ -70,17 +70,20 @@ void StartPosition(AlmanacValues& a, double t) {
   m.latitude = a.moonLatitude;
   m.rightAscension = a.bodyRightAscension;
   m.declination = a.bodyDeclination;
-  m.riseSetValid = false;
 }
 
 // RiseSetTest of the Moon at a search's first position (rise and set share it).
 RiseSet StartRiseSet(AlmanacValues& a) {
   MoonSearchStart& m = a.moonSearchStart;
   const std::uint64_t latitudeBits = std::bit_cast<std::uint64_t>(a.latitude);
-  if (m.riseSetValid && m.riseSetLatitudeBits == latitudeBits) return {m.riseSetC, m.riseSetH0};
+  const std::uint64_t declinationBits = std::bit_cast<std::uint64_t>(a.bodyDeclination);
+  if (m.riseSetValid && m.riseSetLatitudeBits == latitudeBits && m.riseSetDeclinationBits == declinationBits) {
+    return {m.riseSetC, m.riseSetH0};
+  }
   const RiseSet rs = RiseSetTest(a, kMoonAltitudeSine);
   m.riseSetValid = true;
   m.riseSetLatitudeBits = latitudeBits;
+  m.riseSetDeclinationBits = declinationBits;
   m.riseSetC = rs.c;
   m.riseSetH0 = rs.h0;
   return rs;

@@ -29,11 +29,14 @@ std::string PassText(ProgramFixture& f, const PassCase& c) {
 
 TEST(RememberedResults, APassAfterOthersPrintsWhatAFreshProgramPrints) {
   // Each case changes something the memos are keyed on: the site, the year, the hour, the
-  // day; the same pass twice in a row; and back to an earlier site.
+  // day; the same pass twice in a row; back to an earlier site; and the next hour at one
+  // site, where the Moon's declination changes under the same latitude (its rise or set
+  // then moves by a minute, or is not found).
   const PassCase cases[] = {
-      {46, 124, 4, 1, 1995, 1},  {46, 124, 4, 1, 1995, 1}, {46, 124, 4, 1, 1995, 2},
-      {65, 10, 21, 6, 1995, 12}, {85, 124, 1, 1, 1995, 1}, {46, 124, 4, 1, 1996, 1},
-      {33.3, 1, 15, 3, 2001, 7}, {46, 124, 4, 1, 1995, 1}, {89.9, 90, 20, 12, 1995, 24},
+      {46, 124, 4, 1, 1995, 1},     {46, 124, 4, 1, 1995, 1},   {46, 124, 4, 1, 1995, 2},   {65, 10, 21, 6, 1995, 12},
+      {85, 124, 1, 1, 1995, 1},     {46, 124, 4, 1, 1996, 1},   {33.3, 1, 15, 3, 2001, 7},  {46, 124, 4, 1, 1995, 1},
+      {89.9, 90, 20, 12, 1995, 24}, {46, 124, 15, 1, 1995, 12}, {46, 124, 15, 1, 1995, 13}, {46, 124, 4, 5, 1995, 1},
+      {46, 124, 4, 5, 1995, 2},
   };
   ProgramFixture warm;
   for (const PassCase& c : cases) {

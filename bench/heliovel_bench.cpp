@@ -10,6 +10,7 @@
 #include "almanac/day_run.h"
 #include "almanac/moon.h"
 #include "doppler/site.h"
+#include "driver/day_run.h"
 #include "driver/flow.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
@@ -74,23 +75,23 @@ void BM_NumberText_ReturnedString(benchmark::State& state) {
 struct StartedProgram {
   explicit StartedProgram(const std::string& hardcopy, const std::string& printerTarget = "/dev/null")
       : console(std::make_unique<StringLineReader>("\n\n" + hardcopy + "\n\n\n\n1\n1\n1995\n"), printerTarget), s() {
-    IntroPages(console, s.driver);
+    IntroPages(console, s.hardcopy);
     console.ClearScreen();
     askObserverSite(console, s.site);
-    DateStep(console, s.driver);
+    DateStep(console, s.dayRun);
     console.screen().ClearText();
   }
 
   // The next hour pass as the day run makes it: passes 1 to 24 of day 1 to 27, over again.
   void NextPass() {
-    DriverState& d = s.driver;
+    DayRunState& d = s.dayRun;
     if (d.hourCounter == 24) StartDayRunAt(d, d.startDay < 27 ? d.startDay + 1 : 1, d.currentMonth, d.currentYear);
     BeginHourPass(d, static_cast<int>(d.hourCounter) + 1);
     HourPass(console, s);
   }
 
   Console console;
-  ProgramState s;
+  HourPassState s;
 };
 
 void BM_HourPass(benchmark::State& state) {
@@ -133,7 +134,7 @@ void BM_MoonBlock(benchmark::State& state) {
 void BM_DayRun(benchmark::State& state) {
   StartedProgram program("N");
   for (auto _ : state) {
-    DriverState& d = program.s.driver;
+    DayRunState& d = program.s.dayRun;
     StartDayRunAt(d, d.startDay < 27 ? d.startDay + 1 : 1, d.currentMonth, d.currentYear);
     DayRun(program.console, program.s);
     program.console.screen().ClearText();

@@ -54,7 +54,7 @@ std::string MonthName(double month) { return TableText(kMonthNames, Cint((month 
 
 std::string WeekdayName(double index) { return TableText(kWeekdayNames, Cint(9 * index + 1), 9); }
 
-void CalendarCompute(AlmanacValues& a, const DriverState& d) {
+void CalendarCompute(AlmanacValues& a, const DayRunState& d) {
   a.degToRad = a.pi / 180;
   a.twoPi = 2 * a.pi;
   a.zoneMeridian = std::floor(a.longitude / 15 + 0.5) * 15;
@@ -84,7 +84,7 @@ void CalendarCompute(AlmanacValues& a, const DriverState& d) {
   }
 }
 
-void PrintDateHeader(Screen& out, const AlmanacValues& a, const DriverState& d) {
+void PrintDateHeader(Screen& out, const AlmanacValues& a, const DayRunState& d) {
   for (int i = 0; i < 4; ++i) out.EndLine();
   out.PrintNumber(d.currentDay);
   out.PrintText(MonthName(d.currentMonth));

@@ -21,9 +21,9 @@ std::string WeekdayName(double index);
 // positive, from SunPassSetup); writes degToRad, twoPi, the site in radians, zoneMeridian
 // (radians west, with the daylight-saving shift), longitudeNoonOffset, julianDay, dayOfYear,
 // weekdayIndex and dayNumber (days).
-void CalendarCompute(AlmanacValues& a, const DriverState& d);
+void CalendarCompute(AlmanacValues& a, const DayRunState& d);
 // PrintDateHeader: the date header lines that open each almanac block, from d's date and a's
 // dayOfYear and julianDay.
-void PrintDateHeader(Screen& out, const AlmanacValues& a, const DriverState& d);
+void PrintDateHeader(Screen& out, const AlmanacValues& a, const DayRunState& d);
 
 }  // namespace heliovel

@@ -2,19 +2,19 @@
 
 namespace heliovel {
 
-void StartDayRun(DriverState& d) {
+void StartDayRun(DayRunState& d) {
   d.hourCounter = 0;
   d.startDay = d.currentDay;
 }
 
-void StartDayRunAt(DriverState& d, double day, double month, double year) {
+void StartDayRunAt(DayRunState& d, double day, double month, double year) {
   d.currentDay = day;
   d.currentMonth = month;
   d.currentYear = year;
   StartDayRun(d);
 }
 
-void BeginHourPass(DriverState& d, int k) {
+void BeginHourPass(DayRunState& d, int k) {
   // The counter of the previous pass over 24: pass 1 keeps the start day itself.
   d.hourCounter = k - 1;
   d.currentDay = d.hourCounter / 24 + d.startDay;

@@ -1,5 +1,7 @@
 #pragma once
-// The Doppler figures carried between hour passes, and the printed table's page count.
+// The Doppler figures carried between hour passes, and the hardcopy's answer and page count.
+#include <string>
+
 #include "almanac/trig_memo.h"
 
 namespace heliovel {
@@ -15,9 +17,11 @@ struct DopplerState {
   CosineMemo previousDeclinationCosine;  // of previousDeclinationDeg's radians; never printed
 };
 
-// The printed table's row count on the current page.
+// The hardcopy: the answer to its question ("Y" prints the table) and the printed table's row
+// count on the current page.
 struct HardcopyState {
-  double hardcopyLineCount = 0;
+  std::string answer;
+  double lineCount = 0;
 };
 
 inline constexpr double kKmPerAu = 149597870;

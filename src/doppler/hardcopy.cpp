@@ -54,13 +54,13 @@ double HardcopyVelocity(double kmh) { return std::floor(kmh); }
 
 std::string HardcopyFormFeed() { return CharText(kFormFeed); }
 
-void printHardcopyRow(Printer& out, ProgramState& s) {
-  const DriverState& d = s.driver;
+void printHardcopyRow(Printer& out, HourPassState& s) {
+  const DayRunState& d = s.dayRun;
   try {
     const double roundedDay = HardcopyDay(d.currentDay);
     const double roundedDistance = HardcopyDistance(s.almanac.sunDistance);
-    s.hardcopy.hardcopyLineCount = s.hardcopy.hardcopyLineCount + 1;
-    if (s.hardcopy.hardcopyLineCount <= 1) PrintHeader(out, s.site);
+    s.hardcopy.lineCount = s.hardcopy.lineCount + 1;
+    if (s.hardcopy.lineCount <= 1) PrintHeader(out, s.site);
     const int k = static_cast<int>(d.hourCounter);
     out.PrintText(MonthName(d.currentMonth));
     out.PrintNumber(roundedDay);
@@ -77,10 +77,10 @@ void printHardcopyRow(Printer& out, ProgramState& s) {
     out.PrintTab(kDopplerColumn);
     out.PrintNumber(HardcopyVelocity(s.doppler.dopplerVelocityKmh));
     out.EndLine();
-    if (s.hardcopy.hardcopyLineCount == kHardcopyRowsPerPage) {
+    if (s.hardcopy.lineCount == kHardcopyRowsPerPage) {
       out.PrintText(HardcopyFormFeed());
       out.EndLine();
-      s.hardcopy.hardcopyLineCount = 0;
+      s.hardcopy.lineCount = 0;
     }
     out.Flush();  // a row reaches the printer in its own pass, and so does its failure
   } catch (PrinterFailure& failure) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "doppler/program_state.h"
+#include "doppler/hour_pass_state.h"
 #include "textio/device.h"
 
 namespace heliovel {
@@ -28,11 +28,11 @@ double HardcopyVelocity(double kmh);
 // HardcopyFormFeed: the text of the line that ends a page, the form feed character.
 std::string HardcopyFormFeed();
 
-// printHardcopyRow: reads s.driver's date and hour, s.almanac's sunDistance (AU) and
+// printHardcopyRow: reads s.dayRun's date and hour, s.almanac's sunDistance (AU) and
 // sunDeclinationDegrees, s.doppler's velocities (km/h) and s.site for the header; counts the
 // row in s.hardcopy. Prints the header on the first row of a page, the pass's row, and the
 // form feed line after row 48, and flushes. Printer failures carry "printHardcopyRow" as
 // their place.
-void printHardcopyRow(Printer& out, ProgramState& s);
+void printHardcopyRow(Printer& out, HourPassState& s);
 
 }  // namespace heliovel

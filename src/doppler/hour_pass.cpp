@@ -7,15 +7,15 @@
 
 namespace heliovel {
 
-HourFigures ComputeHourPass(ProgramState& s) {
+HourFigures ComputeHourPass(HourPassState& s) {
   AlmanacValues& a = s.almanac;
   SunPassSetup(a, s.site.latitudeDeg, s.site.longitudeDeg);
-  CalendarCompute(a, s.driver);
+  CalendarCompute(a, s.dayRun);
   SunPosition(a);
   SunDeclinationRounding(a);
-  const int k = static_cast<int>(s.driver.hourCounter);
+  const int k = static_cast<int>(s.dayRun.hourCounter);
   HourFigures f;
-  f.currentDay = s.driver.currentDay;
+  f.currentDay = s.dayRun.currentDay;
   // The meridian is a whole number of 15 degrees times degToRad: dividing back is exact
   // to within an ulp, and rounding gives the degrees themselves.
   f.zoneMeridianDeg = std::nearbyint(a.zoneMeridian / a.degToRad);

@@ -1,7 +1,7 @@
 #pragma once
 // The computing half of the hour pass: the date, the Sun and the Doppler figures, without a
 // line of output. The interactive pass prints from it; the printouts run it alone.
-#include "doppler/program_state.h"
+#include "doppler/hour_pass_state.h"
 #include "doppler/velocity.h"
 
 namespace heliovel {
@@ -17,11 +17,11 @@ struct HourFigures {
   double dopplerVelocityKmh = 0;     // the answer
 };
 
-// ComputeHourPass: reads the date and hourCounter in s.driver (BeginHourPass) and the site in
+// ComputeHourPass: reads the date and hourCounter in s.dayRun (BeginHourPass) and the site in
 // s.site (degrees, with its geometry in km); runs, in this order, SunPassSetup,
 // CalendarCompute, SunPosition, SunDeclinationRounding, AdvanceHourlyVelocity and
 // AdvanceDopplerAnswer. Writes s.almanac (the values the Sun events and the Moon block start
 // from) and advances s.doppler from pass to pass.
-HourFigures ComputeHourPass(ProgramState& s);
+HourFigures ComputeHourPass(HourPassState& s);
 
 }  // namespace heliovel

@@ -80,8 +80,8 @@ double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double su
   return state.dopplerVelocityKmh;
 }
 
-void PrintHourlyVelocity(Screen& out, const ProgramState& s, const HourlyFigures& f) {
-  const int k = static_cast<int>(s.driver.hourCounter);
+void PrintHourlyVelocity(Screen& out, const HourPassState& s, const HourlyFigures& f) {
+  const int k = static_cast<int>(s.dayRun.hourCounter);
   if (f.firstPass) {
     out.EndLine();
     out.EndLine();
@@ -90,10 +90,10 @@ void PrintHourlyVelocity(Screen& out, const ProgramState& s, const HourlyFigures
   out.EndLine();
   out.PrintTab(6);
   out.PrintText(WeekdayName(s.almanac.weekdayIndex));
-  out.PrintNumber(s.driver.currentDay);
+  out.PrintNumber(s.dayRun.currentDay);
   out.PrintText("    ");
-  out.PrintText(MonthName(s.driver.currentMonth));
-  out.PrintNumber(s.driver.currentYear);
+  out.PrintText(MonthName(s.dayRun.currentMonth));
+  out.PrintNumber(s.dayRun.currentYear);
   out.EndLine();
   out.EndLine();
   out.PrintText(" Geocentric Earth-Sun Distance (Km) =");

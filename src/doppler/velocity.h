@@ -3,7 +3,7 @@
 // corrected for the observer's rotation, and the answer, the Doppler velocity.
 #include <string_view>
 
-#include "doppler/program_state.h"
+#include "doppler/hour_pass_state.h"
 #include "textio/device.h"
 
 namespace heliovel {
@@ -34,9 +34,9 @@ HourlyFigures AdvanceHourlyVelocity(DopplerState& state, double sunDistanceAu, d
 // (degrees) for the next.
 double AdvanceDopplerAnswer(DopplerState& state, double s1, double s2, double sunDeclinationDegrees);
 
-// PrintHourlyVelocity: the hourly section's lines for the figures of pass s.driver.hourCounter
-// (the date from s.driver, the weekday from s.almanac, the velocity from s.doppler).
-void PrintHourlyVelocity(Screen& out, const ProgramState& s, const HourlyFigures& f);
+// PrintHourlyVelocity: the hourly section's lines for the figures of pass s.dayRun.hourCounter
+// (the date from s.dayRun, the weekday from s.almanac, the velocity from s.doppler).
+void PrintHourlyVelocity(Screen& out, const HourPassState& s, const HourlyFigures& f);
 // PrintDopplerAnswer: the answer's lines, state.dopplerVelocityKmh (km/h).
 void PrintDopplerAnswer(Screen& out, const DopplerState& state);
 

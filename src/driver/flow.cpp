@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "doppler/site.h"
+#include "driver/day_run.h"
 
 namespace heliovel {
 namespace {
@@ -14,18 +15,9 @@ void PrintLines(Screen& out, std::initializer_list<std::string_view> lines) {
     out.EndLine();
   }
 }
-
-// A number prompt that shows the current value first; an answer above 0 replaces it.
-double AskWithDefault(Console& io, double current, std::string_view label) {
-  io.screen().PrintNumber(current);
-  io.screen().PrintText(label);
-  const double answer = io.AskNumber("");
-  return answer > 0 ? answer : current;
-}
-
 }  // namespace
 
-void IntroPages(Console& io, DriverState& d) {
+void IntroPages(Console& io, HardcopyState& h) {
   Screen& out = io.screen();
   io.ClearScreen();
   PrintLines(out, {"THIS PROGRAM MUST BE USED IN CONJUNCTION WITH THE MOON DOPPLER PROGRAM", "",
@@ -84,63 +76,21 @@ void IntroPages(Console& io, DriverState& d) {
                    "The Hardcopy Printout is Required for Doppler Analysis"});
   std::string answer = io.AskText("DO YOU WANT A HARDCOPY PRINTOUT  - Y/N ");
   if (answer == "Y" || answer == "y") answer = "Y";
-  d.hardcopyAnswer = std::move(answer);
-}
-
-void DateStep(Console& io, DriverState& d) {
-  Screen& out = io.screen();
-  BreakCheck();
-  out.EndLine();
-  out.EndLine();
-  out.EndLine();
-  out.PrintText("Enter Starting Date For Doppler Analysis:");
-  out.EndLine();
-  d.currentDay = d.startDay + 1;
-  if (NextDayAsksDate(d)) {
-    out.EndLine();
-    out.PrintText("NOTE: Day automatically updates (Please watch for last day of Month)");
-    out.EndLine();
-    d.currentDay = AskWithDefault(io, d.currentDay, "  DAY");
-    for (;;) {
-      d.currentMonth = AskWithDefault(io, d.currentMonth, "  MONTH (#)");
-      // A month has a name only from 1 to 12: anything else is asked again.
-      if (d.currentMonth >= 1 && d.currentMonth <= 12) break;
-      out.PrintText("INVALID DATE");
-      out.EndLine();
-    }
-    d.currentYear = AskWithDefault(io, d.currentYear, "  YEAR (EXAMP:1995)");
-  }
-  StartDayRun(d);
-}
-
-void HourPass(Console& io, ProgramState& s, ReportPart last) {
-  // Everything is computed first, by the same steps the printouts run; then the block is
-  // printed in its order.
-  BreakCheck();
-  const HourFigures f = ComputeHourPass(s);
-  PrintHourReport(io, s, f, last);
-}
-
-void DayRun(Console& io, ProgramState& s) {
-  for (int k = 1; k <= 24; ++k) {
-    BeginHourPass(s.driver, k);
-    HourPass(io, s);
-  }
+  h.answer = std::move(answer);
 }
 
 int RunInteractive(Console& console) {
-  ProgramState s;
+  HourPassState s;
   try {
-    IntroPages(console, s.driver);
+    IntroPages(console, s.hardcopy);
     console.ClearScreen();
     askObserverSite(console, s.site);
     for (;;) {
-      DateStep(console, s.driver);
+      DateStep(console, s.dayRun);
       DayRun(console, s);
     }
   } catch (...) {
     return console.FinishFromCurrentException();
   }
 }
-
 }  // namespace heliovel

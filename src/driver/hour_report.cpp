@@ -8,10 +8,10 @@
 
 namespace heliovel {
 
-void PrintHourReport(Console& io, ProgramState& s, const HourFigures& f, ReportPart last) {
+void PrintHourReport(Console& io, HourPassState& s, const HourFigures& f, ReportPart last) {
   Screen& out = io.screen();
   BreakCheck();
-  PrintDateHeader(out, s.almanac, s.driver);
+  PrintDateHeader(out, s.almanac, s.dayRun);
   if (last == ReportPart::kDateHeader) return;
   BreakCheck();
   PrintSunPositionLine(out, s.almanac);
@@ -25,7 +25,7 @@ void PrintHourReport(Console& io, ProgramState& s, const HourFigures& f, ReportP
   BreakCheck();
   PrintHourlyVelocity(out, s, f.hourly);
   PrintDopplerAnswer(out, s.doppler);
-  if (s.driver.hardcopyAnswer == "Y") printHardcopyRow(io.printer(), s);
+  if (s.hardcopy.answer == "Y") printHardcopyRow(io.printer(), s);
 }
 
 }  // namespace heliovel

@@ -14,6 +14,6 @@ enum class ReportPart { kDateHeader, kSunPosition, kSunEvents, kMoon, kVelocity 
 // Moon in s.almanac), the hourly section of f and the answer; with the whole report and the
 // hardcopy answer "Y", the row on io's printer. The program prints every part; tests stop at
 // a part to look at the state there.
-void PrintHourReport(Console& io, ProgramState& s, const HourFigures& f, ReportPart last = ReportPart::kVelocity);
+void PrintHourReport(Console& io, HourPassState& s, const HourFigures& f, ReportPart last = ReportPart::kVelocity);
 
 }  // namespace heliovel

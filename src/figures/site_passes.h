@@ -20,7 +20,7 @@ class SitePasses {
   const ObserverSite& site() const { return state_.site; }
 
  private:
-  ProgramState state_;
+  HourPassState state_;
 };
 
 }  // namespace heliovel

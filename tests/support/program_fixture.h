@@ -1,5 +1,5 @@
 #pragma once
-// A whole program state beside a test console: answers come from a text, the screen keeps its
+// An hour pass state beside a test console: answers come from a text, the screen keeps its
 // text in memory and the printer goes to a chosen file. Helpers set the site and the date,
 // run one hour pass as the program runs it (stopping after a part of its report when asked),
 // and read screen lines and the golden transcripts.
@@ -19,10 +19,10 @@
 #include "almanac/moon.h"
 #include "almanac/sun.h"
 #include "almanac/sun_events.h"
-#include "doppler/program_state.h"
+#include "doppler/hour_pass_state.h"
 #include "doppler/site.h"
 #include "doppler/velocity.h"
-#include "driver/flow.h"
+#include "driver/day_run.h"
 #include "textio/console.h"
 
 namespace heliovel_test {
@@ -120,14 +120,14 @@ inline std::string TempPath(const std::string& name) {
   return path;
 }
 
-// ProgramFixture: a ProgramState and a console built from answers and a printer target.
+// ProgramFixture: a HourPassState and a console built from answers and a printer target.
 class ProgramFixture {
  public:
   explicit ProgramFixture(std::string answers = "", std::string printerTarget = "/dev/null")
       : console(std::make_unique<heliovel::StringLineReader>(std::move(answers)), std::move(printerTarget)) {}
 
   heliovel::Console console;
-  heliovel::ProgramState state;
+  heliovel::HourPassState state;
 
   // SetSite: the site record as the site dialogue leaves it, without the dialogue (degrees
   // north and west, feet).
@@ -138,14 +138,14 @@ class ProgramFixture {
     heliovel::SiteGeometry(state.site);
   }
 
-  // StartDay: the driver as the date step leaves it for a day run that starts on day of
+  // StartDay: the day run as the date step leaves it for a day run that starts on day of
   // month and year.
-  void StartDay(double day, double month, double year) { heliovel::StartDayRunAt(state.driver, day, month, year); }
+  void StartDay(double day, double month, double year) { heliovel::StartDayRunAt(state.dayRun, day, month, year); }
 
   // RunPass: hour pass k (1 to 24) of the current day run as the day run makes it, its report
   // printed up to and including `last`.
   void RunPass(int k, PassStep last = PassStep::kVelocity) {
-    heliovel::BeginHourPass(state.driver, k);
+    heliovel::BeginHourPass(state.dayRun, k);
     heliovel::HourPass(console, state, last);
   }
 

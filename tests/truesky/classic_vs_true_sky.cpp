@@ -31,9 +31,9 @@ struct PassInstant {
 
 // ClassicPass: the classic Sun distance and the UT instant of hour pass k of a day run
 // starting on startDay of month/year at the site.
-PassInstant ClassicPass(heliovel::ProgramState& s, double year, double month, double startDay, int k) {
-  heliovel::StartDayRunAt(s.driver, startDay, month, year);
-  heliovel::BeginHourPass(s.driver, k);
+PassInstant ClassicPass(heliovel::HourPassState& s, double year, double month, double startDay, int k) {
+  heliovel::StartDayRunAt(s.dayRun, startDay, month, year);
+  heliovel::BeginHourPass(s.dayRun, k);
   const heliovel::HourFigures f = heliovel::ComputeHourPass(s);
   return {heliovel::kKmPerAu * f.sunDistanceAu, s.almanac.julianDay + s.almanac.longitudeNoonOffset};
 }
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: classic_vs_true_sky [--check]\n");
     return 2;
   }
-  heliovel::ProgramState s;
+  heliovel::HourPassState s;
   s.site.latitudeDeg = 46;
   s.site.longitudeDeg = 124;
   s.site.elevationFeet = 0;

@@ -29,11 +29,11 @@ using heliovel::TrueSkySite;
 // ProgramZoneMeridianDeg: the zone meridian (degrees west) that hour pass hour + 1 of a day
 // run begun on that date computes for the site.
 double ProgramZoneMeridianDeg(const TrueSkySite& site, int year, int month, int day, int hour) {
-  heliovel::ProgramState s;
+  heliovel::HourPassState s;
   s.site.latitudeDeg = site.latitudeDeg;
   s.site.longitudeDeg = site.longitudeDegWest;
-  heliovel::StartDayRunAt(s.driver, day, month, year);
-  heliovel::BeginHourPass(s.driver, hour + 1);
+  heliovel::StartDayRunAt(s.dayRun, day, month, year);
+  heliovel::BeginHourPass(s.dayRun, hour + 1);
   heliovel::ComputeHourPass(s);
   return s.almanac.zoneMeridian / s.almanac.degToRad;
 }

@@ -119,16 +119,16 @@ TEST(CalendarDayNumber, Jan1_1980IsTheNoonOffsetPlusTheDrift) {
 
 TEST(JulianDayOfDate, ReturnsTheOffsetAndLeavesTheJulianDay) {
   ProgramFixture f;
-  f.state.driver.currentYear = 1989;
-  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 11, 6), -0.5);
+  f.state.dayRun.currentYear = 1989;
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.dayRun.currentYear, 11, 6), -0.5);
   EXPECT_EQ(f.state.almanac.julianDay, 2447688.5);
-  f.state.driver.currentYear = 1995;
+  f.state.dayRun.currentYear = 1995;
   // A day past the month's end counts on into the next month; a fraction is kept.
-  const double jan32 = JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 32, 1);
-  EXPECT_EQ(jan32, JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 2));
-  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 29, 2),
-            JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 1, 3));
-  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.driver.currentYear, 4.25, 1), 2449721.75 - 2447689);
+  const double jan32 = JulianDayOfDate(f.state.almanac, f.state.dayRun.currentYear, 32, 1);
+  EXPECT_EQ(jan32, JulianDayOfDate(f.state.almanac, f.state.dayRun.currentYear, 1, 2));
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.dayRun.currentYear, 29, 2),
+            JulianDayOfDate(f.state.almanac, f.state.dayRun.currentYear, 1, 3));
+  EXPECT_EQ(JulianDayOfDate(f.state.almanac, f.state.dayRun.currentYear, 4.25, 1), 2449721.75 - 2447689);
   EXPECT_EQ(f.state.almanac.julianDay, 2449721.75);
 }
 

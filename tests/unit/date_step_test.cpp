@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/flow.h"
 #include "support/program_fixture.h"
 
 namespace heliovel {
@@ -34,10 +35,10 @@ TEST_P(DateStepDialogue, PromptsDefaultsAndTheMonthTest) {
   const DateStepCase& c = GetParam();
   ProgramFixture f(c.answers);
   f.StartDay(c.startDay, c.month, c.year);
-  f.state.driver.hourCounter = 24;
-  DateStep(f.console, f.state.driver);
+  f.state.dayRun.hourCounter = 24;
+  DateStep(f.console, f.state.dayRun);
   EXPECT_EQ(f.ScreenText(), c.screen);
-  const DriverState& d = f.state.driver;
+  const DayRunState& d = f.state.dayRun;
   EXPECT_EQ(d.currentDay, c.day);
   EXPECT_EQ(d.currentMonth, c.newMonth);
   EXPECT_EQ(d.currentYear, c.newYear);
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DateStep, FirstRunWithYear0ComputesTheCalendarForIt) {
   ProgramFixture f("\n1\n\n");
   f.SetSite(46, 124, 0);
-  DateStep(f.console, f.state.driver);
+  DateStep(f.console, f.state.dayRun);
   f.ClearScreen();
   f.RunPass(1);
   // 1 January of year 0 (proleptic Gregorian) is Julian day 1721059.5, a Saturday.
@@ -104,8 +105,8 @@ TEST(DayRun, PassesCarryTheHourFractionOfTheStartDay) {
   f.SetSite(46, 124, 0);
   f.StartDay(4, 1, 1995);
   DayRun(f.console, f.state);
-  EXPECT_EQ(f.state.driver.hourCounter, 24);
-  EXPECT_EQ(f.state.driver.currentDay, 23.0 / 24 + 4);
+  EXPECT_EQ(f.state.dayRun.hourCounter, 24);
+  EXPECT_EQ(f.state.dayRun.currentDay, 23.0 / 24 + 4);
   // The 24 date headers of day 4 as the golden run printed them; pass 13 is day 4.5.
   const std::vector<std::string> lines = f.ScreenLines();
   const std::vector<std::string>& golden = heliovel_test::GoldenScreenLines();
@@ -127,8 +128,8 @@ TEST(IntroPages, OnlyTheSingleLetterYInEitherCaseAsksForAHardcopy) {
   for (const Case& c : {Case{"y", "Y"}, Case{"Y", "Y"}, Case{"yes", "yes"}, Case{"Yes", "Yes"}, Case{"N", "N"},
                         Case{"n", "n"}, Case{"", ""}}) {
     ProgramFixture f(std::string("\n\n") + c.typed + "\n");
-    IntroPages(f.console, f.state.driver);
-    EXPECT_EQ(f.state.driver.hardcopyAnswer, c.stored) << '"' << c.typed << '"';
+    IntroPages(f.console, f.state.hardcopy);
+    EXPECT_EQ(f.state.hardcopy.answer, c.stored) << '"' << c.typed << '"';
   }
 }
 

@@ -48,7 +48,7 @@ class GoldenHardcopy : public ::testing::Test {
     const std::string path = heliovel_test::TempPath("golden_hardcopy.prn");
     {
       ProgramFixture f("", path);
-      f.state.driver.hardcopyAnswer = "Y";
+      f.state.hardcopy.answer = "Y";
       f.SetSite(46, 124, 0);
       f.RunGoldenDays(1, 15);
       f.console.printer().Close();
@@ -125,14 +125,14 @@ TEST(HardcopyRow, CutDayCutDistanceFiveCharacterDeclinationFlooredVelocities) {
     {
       ProgramFixture f("", path);
       f.StartDay(c.startDay, c.month, c.year);
-      BeginHourPass(f.state.driver, c.pass);
+      BeginHourPass(f.state.dayRun, c.pass);
       f.state.almanac.sunDistance = c.sunDistanceAu;
       f.state.almanac.sunDeclinationDegrees = c.declinationDeg;
       f.state.doppler.geocentricVelocityKmh = c.geocentricKmh;
       f.state.doppler.dopplerVelocityKmh = c.dopplerKmh;
-      f.state.hardcopy.hardcopyLineCount = 10;  // mid-page: no header
+      f.state.hardcopy.lineCount = 10;  // mid-page: no header
       printHardcopyRow(f.console.printer(), f.state);
-      EXPECT_EQ(f.state.hardcopy.hardcopyLineCount, 11);
+      EXPECT_EQ(f.state.hardcopy.lineCount, 11);
       f.console.printer().Close();
     }
     EXPECT_EQ(heliovel_test::ReadFileBytes(path), std::string(c.row) + "\r\n") << c.name;
@@ -148,11 +148,11 @@ TEST(HardcopyRow, HeaderShowsTheSiteAndTheRadiusWithoutElevationAndRow48EndsTheP
     f.SetSite(60, 124, 5000);
     f.StartDay(4, 1, 1995);
     f.RunPass(1, heliovel_test::PassStep::kMoon);
-    f.state.hardcopy.hardcopyLineCount = 47;
+    f.state.hardcopy.lineCount = 47;
     printHardcopyRow(f.console.printer(), f.state);  // row 48, then the form feed line
-    EXPECT_EQ(f.state.hardcopy.hardcopyLineCount, 0);
+    EXPECT_EQ(f.state.hardcopy.lineCount, 0);
     printHardcopyRow(f.console.printer(), f.state);  // row 1 of a new page
-    EXPECT_EQ(f.state.hardcopy.hardcopyLineCount, 1);
+    EXPECT_EQ(f.state.hardcopy.lineCount, 1);
     f.console.printer().Close();
   }
   const std::vector<std::string> lines = SplitPrinterLines(heliovel_test::ReadFileBytes(path));

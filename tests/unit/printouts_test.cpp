@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "doppler/site.h"
-#include "driver/flow.h"
+#include "driver/day_run.h"
 #include "figures/site_passes.h"
 #include "figures/window.h"
 #include "forms/csv_form.h"
@@ -59,25 +59,25 @@ class SameAsInteractivePass : public ::testing::TestWithParam<PassCase> {};
 TEST_P(SameAsInteractivePass, EveryPassAgreesToTheBit) {
   const PassCase& c = GetParam();
   Console console(std::make_unique<StringLineReader>(""), "/dev/null");
-  ProgramState s;
+  HourPassState s;
   s.site = c.site;
   SiteGeometry(s.site);
-  s.driver.hardcopyAnswer = "N";
+  s.hardcopy.answer = "N";
   SitePasses printout(c.site);
   CivilDate date = c.first;
   for (int d = 0; d < c.days; ++d, date = AddDays(date, 1)) {
-    StartDayRunAt(s.driver, date.day, date.month, date.year);
+    StartDayRunAt(s.dayRun, date.day, date.month, date.year);
     // DayRun runs HourPass 24 times; one pass at a time is compared through a copy of the
     // state taken after each pass.
     std::vector<DopplerState> interactive;
     std::vector<AlmanacValues> almanac;
     std::vector<double> days;
     for (int k = 1; k <= 24; ++k) {
-      BeginHourPass(s.driver, k);
+      BeginHourPass(s.dayRun, k);
       HourPass(console, s);
       interactive.push_back(s.doppler);
       almanac.push_back(s.almanac);
-      days.push_back(s.driver.currentDay);
+      days.push_back(s.dayRun.currentDay);
     }
     const auto passes = printout.RunDay(date);
     for (int k = 1; k <= 24; ++k) {

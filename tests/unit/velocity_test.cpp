@@ -129,9 +129,9 @@ TEST(HourlyVelocity, ADateEnteredAtADateStepTakesThePreviousDistanceFromTheLastP
   f.SetSite(46, 124, 0);
   f.RunGoldenDays(27, 27);
   const double lastDistanceAu = f.state.almanac.sunDistance;
-  DateStep(f.console, f.state.driver);
-  ASSERT_EQ(f.state.driver.currentDay, 10);
-  ASSERT_EQ(f.state.driver.currentMonth, 3);
+  DateStep(f.console, f.state.dayRun);
+  ASSERT_EQ(f.state.dayRun.currentDay, 10);
+  ASSERT_EQ(f.state.dayRun.currentMonth, 3);
   f.ClearScreen();
   f.RunPass(1);
   const std::vector<std::string> section = HourlySections(f.ScreenLines()).at(0);
@@ -158,7 +158,7 @@ TEST(HourlyVelocity, OnlyTheAnswerYReachesThePrinter) {
     const std::string path = heliovel_test::TempPath("velocity_hardcopy.prn");
     {
       ProgramFixture f("", path);
-      f.state.driver.hardcopyAnswer = answer;
+      f.state.hardcopy.answer = answer;
       f.RunPassAt(46, 124, 4, 1, 1995, 1);
       EXPECT_EQ(f.console.printer().IsOpen(), std::string(answer) == "Y") << '"' << answer << '"';
     }

@@ -113,7 +113,7 @@ std::string VelocityPanelTitle(bool trueSky, bool moon) {
 }
 
 double PlotTimeAxis::U(const WindowFigures& w, std::size_t s, std::size_t i) const {
-  return static_cast<double>(PassUtcSeconds(w, s, i) - originDay * 86400) / 3600;
+  return static_cast<double>(PassInstant(w, s, i) - originDay * 86400) / 3600;
 }
 
 PlotTimeAxis ChooseTimeAxis(const WindowFigures& w, double columns) {
@@ -170,7 +170,7 @@ PlotDifferences Differences(const WindowFigures& w, bool scan, const PlotTimeAxi
   SameInstantPairs pairs(sites);
   for (std::size_t s = 0; s < sites; ++s) {
     for (std::size_t i = 0; i < w.passes[s].size(); ++i)
-      pairs.Add(s, PassUtcSeconds(w, s, i), w.passes[s][i].dopplerVelocityKmh);
+      pairs.Add(s, PassInstant(w, s, i), w.passes[s][i].dopplerVelocityKmh);
   }
   pairs.Take(true, [&](long long utcSeconds, const std::vector<double>& values, const std::vector<bool>& paired) {
     const double u = static_cast<double>(utcSeconds - axis.originDay * 86400) / 3600;

@@ -10,14 +10,10 @@
 
 namespace heliovel {
 
-// PassUtcSeconds: the UTC instant, seconds from 1970-01-01 00:00 UTC, at which hour pass k
-// (1 to 24) of date begins: the zone clock's (k - 1):00 plus the zone meridian's offset,
-// zoneMeridianDeg / 15 hours (degrees west, the daylight-saving shift included, as the pass
-// gives it), to the nearest second.
-long long PassUtcSeconds(const CivilDate& date, int k, double zoneMeridianDeg);
-
-// PassUtcSeconds: the same for pass index i (24 * day index + k - 1) of site s of w.
-long long PassUtcSeconds(const WindowFigures& w, std::size_t s, std::size_t i);
+// PassInstant: the UTC instant (seconds from 1970) at which pass index i (24 * day index +
+// k - 1) of site s of w begins, as figures/utc_rows.h's PassInstant gives it for its date,
+// pass and zone meridian.
+long long PassInstant(const WindowFigures& w, std::size_t s, std::size_t i);
 
 // SameInstantPairs: every site's passes, given in order, paired with site 1's at the same UTC
 // instant. A site's passes begin at non-decreasing instants (a zone clock's daylight-saving

@@ -1,6 +1,5 @@
-// The plot's UTC axis: each pass's UTC instant from its zone-clock date and hour and its zone
-// meridian, and the difference panel pairing the sites' passes by the same UTC instant (not
-// by their place in the window) across zone clocks and daylight-saving shifts.
+// The plot's UTC axis: the difference panel pairing the sites' passes by the same UTC instant
+// (not by their place in the window) across zone clocks and daylight-saving shifts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,27 +10,6 @@
 
 namespace heliovel {
 namespace {
-
-TEST(PlotTime, PassInstantIsTheZoneClockHourPlusTheMeridiansOffset) {
-  struct Case {
-    CivilDate date;
-    int k;
-    double meridian;
-    long long utc;
-  } const cases[] = {
-      {{1970, 1, 1}, 1, 0, 0},
-      // The classic 1995 perihelion pass of 46,124: JAN 2 22:00 of the 120 W clock is
-      // JAN 3 06:00 UTC.
-      {{1995, 1, 2}, 23, 120, 789112800},
-      // Daylight time, 105 W: 7 hours.
-      {{1996, 7, 4}, 3, 105, 836470800},
-      // East of Greenwich the offset is taken off, into the day before.
-      {{2000, 1, 1}, 1, -150, 946684800 - 10 * 3600},
-      // A meridian of whole degrees but not whole hours: 4 minutes a degree.
-      {{2000, 1, 1}, 1, 124, 946684800 + 124 * 240},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PassUtcSeconds(c.date, c.k, c.meridian), c.utc) << c.k << " " << c.meridian;
-}
 
 // A window of two days for sites whose passes have the given zone meridian and Doppler
 // velocity (pass index i, 0 to 47).

@@ -62,6 +62,27 @@ bool SameBits(const HourFigures& a, const HourFigures& b) {
   return std::memcmp(x, y, sizeof x) == 0;
 }
 
+TEST(UtcRows, PassInstantIsTheZoneClockHourPlusTheMeridiansOffset) {
+  struct Case {
+    CivilDate date;
+    int k;
+    double meridian;
+    long long utc;
+  } const cases[] = {
+      {{1970, 1, 1}, 1, 0, 0},
+      // The classic 1995 perihelion pass of 46,124: JAN 2 22:00 of the 120 W clock is
+      // JAN 3 06:00 UTC.
+      {{1995, 1, 2}, 23, 120, 789112800},
+      // Daylight time, 105 W: 7 hours.
+      {{1996, 7, 4}, 3, 105, 836470800},
+      // East of Greenwich the offset is taken off, into the day before.
+      {{2000, 1, 1}, 1, -150, 946684800 - 10 * 3600},
+      // A meridian of whole degrees but not whole hours: 4 minutes a degree.
+      {{2000, 1, 1}, 1, 124, 946684800 + 124 * 240},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PassInstant(c.date, c.k, c.meridian), c.utc) << c.k << " " << c.meridian;
+}
+
 TEST(UtcRows, StreamedRunsAreTheFirstPassOfOneUnbrokenRunAtEachInstant) {
   // Zone clocks 120 W, 75 W, 15 E and 150 E; the classic daylight-saving weeks of spring and
   // autumn, and a year's end.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands/track.h"
+#include "figures/civil_date.h"
 #include "figures/window.h"
 #include "figures/window_source.h"
 #include "forms/csv_form.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr long long kSecondsPerDay = 86400;
 constexpr long long kSecondsPerHour = 3600;
-
-// FloorDiv: a / b rounded towards minus infinity (b > 0).
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // NextSpanLine: the matched span running at utcSeconds or the next one, within the UTC day
 // and the two after it.

@@ -20,9 +20,6 @@
 namespace heliovel {
 namespace {
 
-// FloorDiv: a / b rounded towards minus infinity (b > 0).
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 const char* FigureName(TrackFigure figure) {
   return figure == TrackFigure::kSun ? "sun" : figure == TrackFigure::kMoon ? "moon" : "echo";
 }

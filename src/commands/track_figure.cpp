@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "figures/civil_date.h"
 #include "figures/window.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/moon_sky.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr long long kSecondsPerHour = 3600;
 constexpr double kUnixEpochJd = 2440587.5;
-
-// FloorDiv: a / b rounded towards minus infinity (b > 0).
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // SiteKmh: the topocentric change (km/h) of the Sun's or the Moon's distance from site over
 // the UTC hour that begins at hourStart (seconds since 1970).

@@ -27,6 +27,10 @@ long long DaysSinceEpoch(const CivilDate& date);
 CivilDate FromDaysSinceEpoch(long long days);
 CivilDate AddDays(const CivilDate& date, long long n);
 
+// FloorDiv: a / b rounded towards minus infinity (b != 0): the day or hour an instant of
+// seconds from 1970 falls in, before 1970 too.
+inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+
 // ParseIsoDate: "YYYY-MM-DD" with four digits of year (0001 to 9999) and a real date of the
 // calendar; nothing for anything else.
 std::optional<CivilDate> ParseIsoDate(std::string_view text);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "figures/civil_date.h"
+
 namespace heliovel {
 namespace {
 
 constexpr long long kDaySeconds = 86400;
-
-long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 }  // namespace
 

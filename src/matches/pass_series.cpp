@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures/civil_date.h"
 #include "figures/utc_rows.h"
 
 namespace heliovel {
 namespace {
 
 constexpr long long kHour = 3600;
-
-long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 }  // namespace
 

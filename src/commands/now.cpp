@@ -22,6 +22,7 @@
 #include "matches/match_window.h"
 #include "sites/local_time.h"
 #include "textio/break_check.h"
+#include "textio/device.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -84,11 +85,6 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
 
 namespace {
 
-// Writes text to standard output and flushes it; false when it could not be written.
-bool WriteOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-}
-
 // TerminalRows: the rows of the terminal on standard output, 0 when unknown.
 int TerminalRows() {
   winsize size{};
@@ -110,7 +106,7 @@ int Watch(const PrintoutRequest& request) {
   const long long first = NowUtcSeconds();
   long long hour = FloorDiv(first, kSecondsPerHour);
   std::string text = NowText(request, first);
-  if (!WriteOut(text)) return 1;
+  if (!WriteStandardOutput(text)) return 1;
   for (;;) {
     const long long clock = static_cast<long long>(std::time(nullptr));
     const long long toNextHour = kSecondsPerHour - (clock - FloorDiv(clock, kSecondsPerHour) * kSecondsPerHour);
@@ -120,11 +116,11 @@ int Watch(const PrintoutRequest& request) {
     if (FloorDiv(now, kSecondsPerHour) == hour) continue;
     hour = FloorDiv(now, kSecondsPerHour);
     const std::string next = NowText(request, now);
-    if (!WriteOut(RepaintedBlock(LineCount(text), next))) return 1;
+    if (!WriteStandardOutput(RepaintedBlock(LineCount(text), next))) return 1;
     text = next;
   }
   // The break key's echo stands after the block: end on a line of its own.
-  if (!WriteOut("\n")) return 1;
+  if (!WriteStandardOutput("\n")) return 1;
   return g_breakSignal == SIGINT ? 0 : 128 + static_cast<int>(g_breakSignal);
 }
 
@@ -198,7 +194,7 @@ int RunNow(const PrintoutRequest& request) {
   if (request.rig) return RunTrack(request);
   // --watch repaints a terminal; elsewhere (a pipe, a file) the hour is written once.
   if (request.watch && isatty(STDOUT_FILENO) == 1) return Watch(request);
-  if (WriteOut(NowText(request, NowUtcSeconds()))) return 0;
+  if (WriteStandardOutput(NowText(request, NowUtcSeconds()))) return 0;
   std::fputs("heliovel now: standard output could not be written\n", stderr);
   return 1;
 }

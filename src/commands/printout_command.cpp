@@ -22,6 +22,7 @@
 #include "forms/output_sink.h"
 #include "forms/text_form.h"
 #include "plot/plot.h"
+#include "textio/device.h"
 #include "textio/printer_target.h"
 #include "textio/text_functions.h"
 
@@ -37,11 +38,6 @@ void Complain(const std::string& command, const std::string& message) {
 void Refused(const std::string& command, const std::string& message) {
   Complain(command, message);
   std::fprintf(stderr, "Try 'heliovel %s --help' for more information.\n", command.c_str());
-}
-
-// Writes text to standard output; false when it could not be written.
-bool WriteOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
 // PrinterTimeout: --printer-timeout, else HELIOVEL_PRINTER_TIMEOUT when set, else the
@@ -84,7 +80,7 @@ std::optional<int> ReadPrintoutCommand(const std::vector<std::string>& args, Rea
   try {
     request = ParsePrintoutRequest(args);
     if (request.help) {
-      if (WriteOut(PrintoutUsage(command))) return 0;
+      if (WriteStandardOutput(PrintoutUsage(command))) return 0;
       Complain(command, "standard output could not be written");
       return 1;
     }

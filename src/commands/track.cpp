@@ -15,6 +15,7 @@
 #include "figures/civil_date.h"
 #include "radio/rig_client.h"
 #include "textio/break_check.h"
+#include "textio/device.h"
 #include "textio/text_functions.h"
 
 namespace heliovel {
@@ -56,10 +57,6 @@ std::optional<std::string> UpdateLine(TrackFigure figure, long long utcSeconds, 
   return head + hz + " not set, trying again shortly: " + r.message;
 }
 
-bool WriteOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-}
-
 // TerminalColumns: the width of the terminal on standard output, 0 when unknown.
 std::size_t TerminalColumns() {
   winsize size{};
@@ -90,7 +87,7 @@ class TrackScreen {
     }
     const std::size_t columns = TerminalColumns();
     out += "\r\x1b[K" + (columns > 1 && line.size() >= columns ? line.substr(0, columns - 1) : line);
-    return WriteOut(out);
+    return WriteStandardOutput(out);
   }
 
  private:
@@ -115,7 +112,7 @@ int Track(const PrintoutRequest& request, RigClient& rig, bool terminal) {
     const double hz = TrackedHz(*request.freqMhz, TrackedKmh(request.track, request.sites, instant), &shiftHz);
     const TuneResult result = rig.Tune(hz);
     const std::optional<std::string> line = UpdateLine(request.track, instant, shiftHz, result, terminal);
-    if (line && !(terminal ? screen.Show(instant, *line) : WriteOut(*line + "\n"))) return 1;
+    if (line && !(terminal ? screen.Show(instant, *line) : WriteStandardOutput(*line + "\n"))) return 1;
     const long long late = MonotonicMs() - (due + stepMs);
     if (late > 0) k += late / stepMs + 1;
   }
@@ -147,7 +144,7 @@ int RunTrack(const PrintoutRequest& request) {
   } catch (const BreakRequested&) {
   }
   // The break key's echo stands after the line: end on a line of its own.
-  if (terminal && !WriteOut("\n")) return 1;
+  if (terminal && !WriteStandardOutput("\n")) return 1;
   return g_breakSignal == SIGINT ? 0 : 128 + static_cast<int>(g_breakSignal);
 }
 

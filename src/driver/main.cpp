@@ -15,17 +15,17 @@
 #include "forms/output_sink.h"
 #include "textio/break_check.h"
 #include "textio/console.h"
+#include "textio/device.h"
 #include "textio/printer_target.h"
 #include "textio/terminal_state.h"
 #include "textio/text_functions.h"
 
 namespace {
 
-// Writes text to standard output; on a lost write (a full disk, a closed pipe) says so on
-// standard error and gives 1, else 0.
-int WriteAll(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+// ExitAfterWriting: text on standard output; on a lost write (a full disk, a closed pipe)
+// says so on standard error and gives 1, else 0.
+int ExitAfterWriting(const std::string& text) {
+  if (!heliovel::WriteStandardOutput(text)) {
     std::fprintf(stderr, "heliovel: standard output could not be written: %s\n", std::strerror(errno));
     return 1;
   }
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
   if (line.action == CommandLine::Action::kHelp || line.action == CommandLine::Action::kVersion) IgnoreBrokenPipes();
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      return WriteAll(UsageText());
+      return ExitAfterWriting(UsageText());
     case CommandLine::Action::kVersion:
-      return WriteAll(std::string("heliovel ") + HELIOVEL_VERSION + "\n");
+      return ExitAfterWriting(std::string("heliovel ") + HELIOVEL_VERSION + "\n");
     case CommandLine::Action::kUsageError:
       return UsageError(line.error);
     case CommandLine::Action::kRun:

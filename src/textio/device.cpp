@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 #include "textio/break_check.h"
 
@@ -364,6 +365,10 @@ void Printer::CloseQuietly() noexcept {
   if (connection_.IsOpen()) connection_.SendWhatFits(buffer_);
   buffer_.clear();
   connection_.Abandon();
+}
+
+bool WriteStandardOutput(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
 }  // namespace heliovel

@@ -17,6 +17,11 @@ namespace heliovel {
 
 inline constexpr int kDeviceWidth = 80;
 
+// WriteStandardOutput: text on standard output (stdio's stdout), flushed; false when any of
+// it could not be written (errno says why). For the help, version and now texts, which are
+// written whole, not through a Screen.
+bool WriteStandardOutput(std::string_view text);
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -245,7 +250,6 @@ class Printer final : public Device {
   void CloseAfterBreak();
   // Closes without reporting anything and without waiting, for the ways out after a failure.
   void CloseQuietly() noexcept;
-  const std::string& Target() const { return target_; }
 
  protected:
   void WriteChars(std::string_view chars) override;

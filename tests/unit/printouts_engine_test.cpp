@@ -23,10 +23,12 @@
 #include "forms/printout.h"
 #include "forms/text_form.h"
 #include "support/printout_support.h"
+#include "support/same_bits.h"
 
 namespace heliovel {
 namespace {
 
+using heliovel_test::SameBits;
 using heliovel_test::Site;
 
 TEST(OrderedWork, DeliversEveryPieceInOrderWhateverFinishesFirst) {
@@ -72,19 +74,6 @@ TEST(OrderedWork, StopsAtAFalseDeliveryAndPassesOnFailures) {
                    100, 4, [](std::size_t, std::size_t) {},
                    [](std::size_t piece, std::size_t) -> bool { throw std::runtime_error(std::to_string(piece)); }),
                std::runtime_error);
-}
-
-// SameBits: every figure of the two passes has the same bits.
-bool SameBits(const HourFigures& a, const HourFigures& b) {
-  const auto fields = [](const HourFigures& f) {
-    return std::vector<double>{f.currentDay,        f.zoneMeridianDeg,       f.sunDistanceAu,
-                               f.sunDeclinationDeg, f.geocentricVelocityKmh, f.hourly.d1,
-                               f.hourly.d2,         f.hourly.acceleration,   f.hourly.s1,
-                               f.hourly.s2,         f.hourly.corrected,      f.dopplerVelocityKmh};
-  };
-  const std::vector<double> x = fields(a);
-  const std::vector<double> y = fields(b);
-  return a.hourly.firstPass == b.hourly.firstPass && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
 }
 
 // Runs of days each begun a day early give the passes of one unbroken run, bit for bit.

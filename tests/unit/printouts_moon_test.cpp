@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,12 +13,14 @@
 #include "forms/printout.h"
 #include "forms/text_form.h"
 #include "support/printout_support.h"
+#include "support/same_bits.h"
 #include "truesky/sky_hours.h"
 
 namespace heliovel {
 namespace {
 
 using heliovel_test::Lines;
+using heliovel_test::SameBits;
 using heliovel_test::Site;
 
 // The shift text: rounded to a tenth from the double's exact value, never "-0.0".
@@ -55,8 +56,6 @@ std::size_t Column(const std::string& header, const std::string& name) {
   ADD_FAILURE() << "no column " << name;
   return 0;
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The Moon over the row's own hour: pass k of a date at the zone meridian of that pass
 // (the daylight-saving days of late April included), at a western, an eastern and a southern

@@ -15,6 +15,7 @@
 #include "forms/csv_form.h"
 #include "forms/text_form.h"
 #include "support/printout_support.h"
+#include "support/same_bits.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
 #include "truesky/moon_sky.h"
 #include "truesky/sky_hours.h"
@@ -24,6 +25,7 @@
 namespace heliovel {
 namespace {
 
+using heliovel_test::SameBits;
 using heliovel_test::Site;
 
 struct TimedPass {
@@ -48,18 +50,6 @@ std::vector<TimedPass> UnbrokenRun(const ObserverSite& site, const CivilDate& fi
     }
   }
   return out;
-}
-
-bool SameBits(const HourFigures& a, const HourFigures& b) {
-  const double x[] = {a.currentDay,        a.zoneMeridianDeg,       a.sunDistanceAu,
-                      a.sunDeclinationDeg, a.geocentricVelocityKmh, a.hourly.d1,
-                      a.hourly.d2,         a.hourly.acceleration,   a.hourly.s1,
-                      a.hourly.s2,         a.hourly.corrected,      a.dopplerVelocityKmh};
-  const double y[] = {b.currentDay,        b.zoneMeridianDeg,       b.sunDistanceAu,
-                      b.sunDeclinationDeg, b.geocentricVelocityKmh, b.hourly.d1,
-                      b.hourly.d2,         b.hourly.acceleration,   b.hourly.s1,
-                      b.hourly.s2,         b.hourly.corrected,      b.dopplerVelocityKmh};
-  return std::memcmp(x, y, sizeof x) == 0;
 }
 
 TEST(UtcRows, PassInstantIsTheZoneClockHourPlusTheMeridiansOffset) {

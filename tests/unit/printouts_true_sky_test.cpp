@@ -20,6 +20,7 @@
 #include "forms/printout.h"
 #include "forms/text_form.h"
 #include "support/printout_support.h"
+#include "support/same_bits.h"
 #include "textio/device.h"
 #include "truesky/sky_hours.h"
 
@@ -27,6 +28,7 @@ namespace heliovel {
 namespace {
 
 using heliovel_test::Lines;
+using heliovel_test::SameBits;
 using heliovel_test::Site;
 
 std::vector<std::string> Args(std::initializer_list<const char*> words) { return {words.begin(), words.end()}; }
@@ -161,18 +163,7 @@ TEST(PrintoutTrueSky, ClassicFiguresUnchanged) {
   EXPECT_EQ(a.matched, b.matched);
   for (std::size_t s = 0; s < 2; ++s) {
     for (std::size_t i = 0; i < a.PassCount(); ++i) {
-      const HourFigures& x = a.passes[s][i];
-      const HourFigures& y = b.passes[s][i];
-      const double xs[] = {x.currentDay,        x.zoneMeridianDeg,       x.sunDistanceAu,
-                           x.sunDeclinationDeg, x.geocentricVelocityKmh, x.hourly.d1,
-                           x.hourly.d2,         x.hourly.acceleration,   x.hourly.s1,
-                           x.hourly.s2,         x.hourly.corrected,      x.dopplerVelocityKmh};
-      const double ys[] = {y.currentDay,        y.zoneMeridianDeg,       y.sunDistanceAu,
-                           y.sunDeclinationDeg, y.geocentricVelocityKmh, y.hourly.d1,
-                           y.hourly.d2,         y.hourly.acceleration,   y.hourly.s1,
-                           y.hourly.s2,         y.hourly.corrected,      y.dopplerVelocityKmh};
-      for (std::size_t v = 0; v < std::size(xs); ++v)
-        ASSERT_EQ(xs[v], ys[v]) << "site " << s << " pass " << i << " value " << v;
+      ASSERT_TRUE(SameBits(a.passes[s][i], b.passes[s][i])) << "site " << s << " pass " << i;
     }
   }
   const std::string plainText = TextForm(plain);

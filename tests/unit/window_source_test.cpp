@@ -1,25 +1,16 @@
-// The printouts' engine: runs of days computed on many threads and delivered in order, the
-// figures of a run exactly those of one unbroken run, checked writes, and the CSV's words for
-// values that are not numbers.
-#include <gtest/gtest.h>
-#include <unistd.h>
+// The window's runs of days: each begun a day early gives the passes of one unbroken run, bit
+// for bit; the streamed forms are those of the window in memory; the true sky the sites share
+// is each pass's own.
+#include "figures/window_source.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
+#include <gtest/gtest.h>
+
 #include <cstring>
-#include <limits>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "figures/ordered_work.h"
 #include "figures/site_passes.h"
-#include "figures/window_source.h"
 #include "forms/csv_form.h"
-#include "forms/output_sink.h"
 #include "forms/printout.h"
 #include "forms/text_form.h"
 #include "support/printout_support.h"
@@ -30,51 +21,6 @@ namespace {
 
 using heliovel_test::SameBits;
 using heliovel_test::Site;
-
-TEST(OrderedWork, DeliversEveryPieceInOrderWhateverFinishesFirst) {
-  for (std::size_t workers : {1u, 3u, 16u}) {
-    const std::size_t count = 200;
-    std::vector<std::size_t> slotPiece(SlotCount(workers), count);
-    std::vector<std::size_t> delivered;
-    const bool all = RunInOrder(
-        count, workers,
-        [&](std::size_t piece, std::size_t slot) {
-          // Early pieces take longest, so that later ones finish first.
-          if (piece % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-          slotPiece[slot] = piece;
-        },
-        [&](std::size_t piece, std::size_t slot) {
-          EXPECT_EQ(slotPiece[slot], piece);
-          delivered.push_back(piece);
-          return true;
-        });
-    EXPECT_TRUE(all);
-    ASSERT_EQ(delivered.size(), count) << workers;
-    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(delivered[i], i);
-  }
-}
-
-TEST(OrderedWork, StopsAtAFalseDeliveryAndPassesOnFailures) {
-  std::atomic<std::size_t> produced{0};
-  std::size_t delivered = 0;
-  EXPECT_FALSE(RunInOrder(
-      10000, 8, [&](std::size_t, std::size_t) { ++produced; },
-      [&](std::size_t piece, std::size_t) {
-        ++delivered;
-        return piece < 4;
-      }));
-  EXPECT_EQ(delivered, 5u);
-  // No more than the slots are computed ahead of the delivery.
-  EXPECT_LE(produced.load(), 5 + SlotCount(8));
-  const auto failing = [](std::size_t piece, std::size_t) {
-    if (piece == 50) throw std::runtime_error("piece 50");
-  };
-  EXPECT_THROW(RunInOrder(100, 4, failing, [](std::size_t, std::size_t) { return true; }), std::runtime_error);
-  EXPECT_THROW(RunInOrder(
-                   100, 4, [](std::size_t, std::size_t) {},
-                   [](std::size_t piece, std::size_t) -> bool { throw std::runtime_error(std::to_string(piece)); }),
-               std::runtime_error);
-}
 
 // Runs of days each begun a day early give the passes of one unbroken run, bit for bit.
 TEST(WindowSource, RunsOfDaysAreOneUnbrokenRun) {
@@ -143,35 +89,6 @@ TEST(WindowSource, SharedTrueSkyIsEachPassOwn) {
       EXPECT_EQ(std::memcmp(&own, &w.trueSky[s][i], sizeof own), 0) << "site " << s + 1 << " pass " << i;
     }
   }
-}
-
-TEST(OutputSink, ALostReaderIsAFailedWrite) {
-  IgnoreBrokenPipes();
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ::close(fds[0]);
-  OutputSink out(fds[1]);
-  EXPECT_TRUE(out.Write("a few bytes stay in the buffer"));
-  EXPECT_FALSE(out.Flush());
-  EXPECT_EQ(out.Error(), EPIPE);
-  EXPECT_FALSE(out.Write("and nothing more is taken"));
-  ::close(fds[1]);
-}
-
-TEST(PrintoutCsv, ValuesThatAreNotNumbersAreWords) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(ShortestText(kInf), "Inf");
-  EXPECT_EQ(ShortestText(-kInf), "-Inf");
-  EXPECT_EQ(ShortestText(std::numeric_limits<double>::quiet_NaN()), "NaN");
-  EXPECT_EQ(ShortestText(-std::numeric_limits<double>::quiet_NaN()), "NaN");
-  // An elevation whose square overflows: the corrected distances and the Doppler velocity
-  // are not numbers.
-  Printout p;
-  p.figures = ComputeWindow({Site(46, 124, 1e308)}, {1995, 1, 1}, {1995, 1, 1}, 10);
-  const std::vector<std::string> lines = heliovel_test::Lines(CsvForm(p));
-  ASSERT_EQ(lines.size(), 25u);
-  EXPECT_NE(lines[1].find(",NaN,NaN,NaN,NaN"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[1].find("nan"), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The real apsides: the published instants, the extreme itself, and the choice of the apsis
-// of a year that holds none. (Several more years against astropy: tests/truesky.)
-#ifdef HELIOVEL_HAVE_TRUESKY
-
+// of a year that holds none. (Several more years against astropy: apsis_with_astropy.py.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,5 +70,3 @@ TEST(TrueSkyApsis, AYearThatErfaRefusesIsNaN) {
 
 }  // namespace
 }  // namespace heliovel
-
-#endif  // HELIOVEL_HAVE_TRUESKY

@@ -1,8 +1,6 @@
 // The true-sky figures: the zone clock to UTC, Delta T against observed values, the site on
 // the WGS84 ellipsoid and its turn with the Earth, and the signs of the hourly changes.
-// (Their agreement with an independent implementation is the astropy test in tests/truesky.)
-#ifdef HELIOVEL_HAVE_TRUESKY
-
+// (Their agreement with an independent implementation is the astropy comparison here.)
 #include "truesky/true_sky.h"
 
 #include <gtest/gtest.h>
@@ -156,5 +154,3 @@ TEST(TrueSkyHourChange, TheSiteApproachesTheSunInTheMorning) {
 
 }  // namespace
 }  // namespace heliovel
-
-#endif  // HELIOVEL_HAVE_TRUESKY

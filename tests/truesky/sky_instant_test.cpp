@@ -2,8 +2,6 @@
 // every site and give each the same bits as its own computation did before the sharing. The
 // expected bits were printed by the per-site computation (every site computing its own times,
 // Sun and orientation) before the instant was shared; a changed operation or order shows here.
-#ifdef HELIOVEL_HAVE_TRUESKY
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -165,5 +163,3 @@ TEST(TrueSkySites, AnyLatitudeLongitudeAndElevation) {
 
 }  // namespace
 }  // namespace heliovel
-
-#endif  // HELIOVEL_HAVE_TRUESKY

@@ -1,8 +1,6 @@
 // The true-sky Moon figures: the Moon's distance and its turn at a known perigee, the Moon-Sun
 // distance at a total solar eclipse, what depends on the site and what does not, and the day's
-// summary. (Their agreement with ephem and astropy is tested in tests/truesky.)
-#ifdef HELIOVEL_HAVE_TRUESKY
-
+// summary. (Their agreement with ephem and astropy: moon_with_ephem_and_astropy.py.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,5 +82,3 @@ TEST(MoonSky, AnInstantWithoutTheMoonGivesNaN) {
 
 }  // namespace
 }  // namespace heliovel
-
-#endif  // HELIOVEL_HAVE_TRUESKY

@@ -1,10 +1,11 @@
 // The real apsides: the published instants, the extreme itself, and the choice of the apsis
 // of a year that holds none. (Several more years against astropy: apsis_with_astropy.py.)
+#include "truesky/apsis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "truesky/apsis.h"
 #include "truesky/true_sky.h"
 
 namespace heliovel {

@@ -1,6 +1,8 @@
 // The true-sky Moon figures: the Moon's distance and its turn at a known perigee, the Moon-Sun
 // distance at a total solar eclipse, what depends on the site and what does not, and the day's
 // summary. (Their agreement with ephem and astropy: moon_with_ephem_and_astropy.py.)
+#include "truesky/moon_sky.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "truesky/moon_sky.h"
 #include "truesky/true_sky.h"
 
 namespace heliovel {

@@ -1,12 +1,13 @@
 // The plot's axes chosen from the figures: the value scale and its grid labels, and the UTC
 // date ticks of short and long windows.
+#include "plot/axes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "figures/civil_date.h"
-#include "plot/axes.h"
 
 namespace heliovel {
 namespace {

@@ -1,5 +1,7 @@
 // The interactive program's command line, and the suggestion for a misspelled word that
 // every command gives.
+#include "driver/options.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/options.h"
 #include "textio/command_words.h"
 
 namespace heliovel {

@@ -1,12 +1,13 @@
 // What the printout commands accept: sites and options, and the one-line refusals of
 // everything else.
+#include "commands/request.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "commands/printout_options.h"
-#include "commands/request.h"
 
 namespace heliovel {
 namespace {

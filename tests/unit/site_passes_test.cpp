@@ -1,13 +1,14 @@
 // The classic hour pass at southern and eastern sites, which the dialogue cannot enter: every
 // figure a number, the zone clock at the site's standard meridian, a southern site's figures
 // those of its northern mirror, and an east longitude the same place as 360 minus it west.
+#include "figures/site_passes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "figures/civil_date.h"
-#include "figures/site_passes.h"
 #include "sites/local_time.h"
 #include "sites/site_spec.h"
 

@@ -1,12 +1,13 @@
 // The plot's UTC axis: the difference panel pairing the sites' passes by the same UTC instant
 // (not by their place in the window) across zone clocks and daylight-saving shifts.
+#include "plot/time_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "plot/panels.h"
-#include "plot/time_scale.h"
 
 namespace heliovel {
 namespace {

@@ -1,6 +1,8 @@
 // Rows paired at the same UTC instant: the streamed runs give, instant by instant, the first
 // pass of each site's one unbroken run that begins at that instant, across the classic
 // daylight-saving weeks (an instant repeated, one skipped) and a year's end.
+#include "figures/utc_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "figures/site_passes.h"
-#include "figures/utc_rows.h"
 #include "figures/window_source.h"
 #include "forms/csv_form.h"
 #include "forms/text_form.h"

@@ -1,6 +1,8 @@
 // The window --around chooses: centred on the UTC date of the real apsis by default, with the
 // classic apsis hour beside it in the notes, or on the classic apsis as before (--apsis
 // classic); --from and --to as given.
+#include "commands/window_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "commands/request.h"
-#include "commands/window_choice.h"
 #include "forms/printout.h"
 
 namespace heliovel {

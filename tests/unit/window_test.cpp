@@ -1,5 +1,7 @@
 // The printouts' numbers: every pass equals the interactive hour pass for the same date,
 // hour and site, and the golden transcripts of the first run agree digit for digit.
+#include "figures/window.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "doppler/site.h"
 #include "driver/day_run.h"
 #include "figures/site_passes.h"
-#include "figures/window.h"
 #include "forms/csv_form.h"
 #include "forms/printout.h"
 #include "forms/text_form.h"

@@ -1,11 +1,12 @@
 // A long window's plot made in one pass over the window is the picture made from its figures
 // held in memory: the same ranges, differences, matched shares, markers and words.
+#include "plot/long_window.h"
+
 #include <gtest/gtest.h>
 
 #include "figures/window.h"
 #include "figures/window_source.h"
 #include "forms/printout.h"
-#include "plot/long_window.h"
 #include "plot/plot.h"
 #include "support/plot_dump.h"
 

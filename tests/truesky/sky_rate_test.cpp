@@ -2,8 +2,8 @@
 // derivative of the distance the hourly figures difference, the hourly change is the rate
 // averaged over its hour, and the echo's path and shift are the topocentric rates doubled or
 // summed, shifted as --freq shifts. astropy's velocities check the same rates from outside
-// (tests/truesky/rate_with_astropy.py).
-#ifdef HELIOVEL_HAVE_TRUESKY
+// (rate_with_astropy.py).
+#include "truesky/sky_rate.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "truesky/doppler_shift.h"
 #include "truesky/moon_echo.h"
 #include "truesky/moon_sky.h"
-#include "truesky/sky_rate.h"
 #include "truesky/true_sky.h"
 
 namespace heliovel {
@@ -132,5 +131,3 @@ TEST(MoonEcho, ThePathIsTheTopocentricRatesAndShiftsAsTheFreqOptionDoes) {
 
 }  // namespace
 }  // namespace heliovel
-
-#endif  // HELIOVEL_HAVE_TRUESKY

@@ -4,7 +4,7 @@
 // year at a western, a southern and an eastern site, and over a few days of far centuries;
 // the rates at an instant from the fitted motion likewise against TrueSkyMotionAt; each
 // instant computed once; the same bits whatever was asked before.
-#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/sky_hours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 
 #include "truesky/chebyshev.h"
 #include "truesky/moon_sky.h"
-#include "truesky/sky_hours.h"
 #include "truesky/sky_rate.h"
 #include "truesky/true_sky.h"
 
@@ -174,5 +173,3 @@ TEST(ChebyshevBlocks, APolynomialIsFittedExactly) {
 
 }  // namespace
 }  // namespace heliovel
-
-#endif  // HELIOVEL_HAVE_TRUESKY

@@ -75,8 +75,11 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   if (request.format != OutputFormat::kText) {
     WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick);
   } else {
-    const TextPrintout text(source, PrintoutKind::kNow, std::nullopt, std::nullopt, request.siteSpecs, request.freqMhz,
-                            pick);
+    PrintoutSubject subject;
+    subject.kind = PrintoutKind::kNow;
+    subject.siteSpecs = request.siteSpecs;
+    subject.freqMhz = request.freqMhz;
+    const TextPrintout text(source, subject, pick);
     WriteText(text, put);
     if (request.sites.size() >= 2) out += "\n" + NextSpanLine(request, utcSeconds) + "\n";
   }

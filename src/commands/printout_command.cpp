@@ -206,8 +206,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   std::optional<TextPrintout> text;
   auto textForm = [&]() -> const TextPrintout& {
     if (!text) {
-      text.emplace(source, printout.kind, printout.centre, printout.realCentre, printout.siteSpecs, printout.freqMhz,
-                   std::nullopt, TallyMatchSpans(request, first, last));
+      text.emplace(source, printout, std::nullopt, TallyMatchSpans(request, first, last));
     }
     return *text;
   };

@@ -40,7 +40,7 @@ std::string HemisphereWord(double deg, const char* positive, const char* negativ
 PrintoutFacts FactsOf(const Printout& p) {
   const WindowFigures& w = p.figures;
   PrintoutFacts f;
-  f.kind = p.kind;
+  static_cast<PrintoutSubject&>(f) = p;
   f.first = w.dates.front();
   f.last = w.dates.back();
   f.sites = w.sites;
@@ -52,10 +52,6 @@ PrintoutFacts FactsOf(const Printout& p) {
   f.trueSky = !w.trueSky.empty();
   f.moon = !w.moon.empty();
   f.matchOn = w.matchOn;
-  f.freqMhz = p.freqMhz;
-  f.centre = p.centre;
-  f.realCentre = p.realCentre;
-  f.siteSpecs = p.siteSpecs;
   f.apsides = w.apsides;
   f.matchedCount = w.MatchedCount();
   f.passCount = w.PassCount();

@@ -13,14 +13,19 @@
 
 namespace heliovel {
 
-// A computed printout: its kind, its figures and the apsis it was centred on (--around).
-struct Printout {
+// What a printout is of, beyond its figures: its kind, the apsis an --around window was
+// centred on, the sites as given and the frequency of the shifts beside the velocities.
+struct PrintoutSubject {
   PrintoutKind kind = PrintoutKind::kScan;
-  WindowFigures figures;
   std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
   std::optional<double> freqMhz;            // --freq: each velocity's shift in Hz beside it
+};
+
+// A computed printout: its kind, its figures and the apsis it was centred on (--around).
+struct Printout : PrintoutSubject {
+  WindowFigures figures;
 };
 
 // The matched spans of a scan's or overview's window, counted for its notes and its end
@@ -35,8 +40,7 @@ struct SpanTally {
 
 // What a printout's words are made of, known before its rows are written (from a first pass
 // over the window when the rows are streamed).
-struct PrintoutFacts {
-  PrintoutKind kind = PrintoutKind::kScan;
+struct PrintoutFacts : PrintoutSubject {
   CivilDate first;
   CivilDate last;
   std::vector<ObserverSite> sites;
@@ -45,17 +49,13 @@ struct PrintoutFacts {
   bool trueSky = false;
   bool moon = false;
   MatchKind matchOn = MatchKind::kDoppler;
-  std::optional<double> freqMhz;            // --freq, MHz
-  std::optional<long long> nowUtcSeconds;   // `now`: the instant (seconds since 1970, UTC)
-  std::optional<ApsisPass> centre;          // the classic apsis (site 1's zone clock), when found
-  std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
-  std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
-  std::vector<ApsisPass> apsides;           // site 1's sign changes inside the window
-  std::size_t matchedCount = 0;             // with two sites or more
-  std::size_t passCount = 0;                // the rows: hour passes, or UTC instants
-  bool byInstant = false;                   // rows paired at the same UTC instant (else by zone clock)
-  bool localTime = false;                   // some site shows its time zone's civil time
-  std::optional<SpanTally> spans;           // with two sites or more and a band above 0
+  std::optional<long long> nowUtcSeconds;  // `now`: the instant (seconds since 1970, UTC)
+  std::vector<ApsisPass> apsides;          // site 1's sign changes inside the window
+  std::size_t matchedCount = 0;            // with two sites or more
+  std::size_t passCount = 0;               // the rows: hour passes, or UTC instants
+  bool byInstant = false;                  // rows paired at the same UTC instant (else by zone clock)
+  bool localTime = false;                  // some site shows its time zone's civil time
+  std::optional<SpanTally> spans;          // with two sites or more and a band above 0
 };
 
 // FactsOf: the facts of a printout held in memory.

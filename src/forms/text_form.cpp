@@ -184,13 +184,14 @@ TextLayout LayOutFacts(const PrintoutFacts& facts, const Table& table) {
 
 }  // namespace
 
-TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
-                           const std::optional<RealApsisTime>& realCentre, const std::vector<SiteSpec>& siteSpecs,
-                           std::optional<double> freqMhz, std::optional<RowPick> pick, std::optional<SpanTally> spans)
+TextPrintout::TextPrintout(const WindowSource& source, const PrintoutSubject& subject, std::optional<RowPick> pick,
+                           std::optional<SpanTally> spans)
     : source_(source), pick_(std::move(pick)) {
+  static_cast<PrintoutSubject&>(facts_) = subject;
   facts_.spans = std::move(spans);
   const std::size_t sites = source.sites().size();
-  facts_.kind = kind;
+  const PrintoutKind kind = subject.kind;
+  const std::optional<double>& freqMhz = subject.freqMhz;
   facts_.first = source.first();
   facts_.last = source.last();
   facts_.sites = source.sites();
@@ -199,14 +200,10 @@ TextPrintout::TextPrintout(const WindowSource& source, PrintoutKind kind, const 
   facts_.trueSky = source.HasTrueSky();
   facts_.moon = source.HasMoon();
   facts_.matchOn = source.matchOn();
-  facts_.freqMhz = freqMhz;
   if (pick_) facts_.nowUtcSeconds = pick_->utcSeconds;
-  facts_.centre = centre;
-  facts_.realCentre = realCentre;
-  facts_.siteSpecs = siteSpecs;
   facts_.passCount = 24 * source.DayCount();
   facts_.byInstant = source.PairsByInstant();
-  local_ = LocalClocks(siteSpecs, sites);
+  local_ = LocalClocks(subject.siteSpecs, sites);
   facts_.localTime = AnyLocalClock(local_);
   const Shown shown{facts_.trueSky, facts_.moon, freqMhz.has_value()};
   table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown, facts_.byInstant)
@@ -391,7 +388,7 @@ void PrintPages(Printer& printer, const TextPrintout& t, std::string_view runDat
 
 TextLayout LayOutText(const Printout& p) {
   const WindowSource source(p.figures);
-  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
+  const TextPrintout t(source, p);
   TextLayout l = t.Layout();
   for (std::size_t b = 0; b < l.bands.size(); ++b) {
     t.WriteBandRows(b, [&](std::string_view text) {
@@ -408,7 +405,7 @@ TextLayout LayOutText(const Printout& p) {
 
 std::string TextForm(const Printout& p) {
   const WindowSource source(p.figures);
-  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
+  const TextPrintout t(source, p);
   std::string out;
   WriteText(t, [&](std::string_view text) {
     out += text;
@@ -419,7 +416,7 @@ std::string TextForm(const Printout& p) {
 
 void PrintPages(Printer& printer, const Printout& p, std::string_view runDate) {
   const WindowSource source(p.figures);
-  const TextPrintout t(source, p.kind, p.centre, p.realCentre, p.siteSpecs, p.freqMhz);
+  const TextPrintout t(source, p);
   PrintPages(printer, t, runDate);
 }
 

@@ -38,14 +38,11 @@ using TextPut = std::function<bool(std::string_view bytes)>;
 // window is computed once whatever the number of bands. Throws SpoolFailure.
 class TextPrintout {
  public:
-  // centre, realCentre: where an --around window was centred; siteSpecs: the sites as given
-  // (their names and zones), may be empty; freqMhz: an Hz column beside each velocity (--freq);
-  // pick: only the rows of one instant (kind kNow, its table a scan's); spans: the matched
-  // spans of the window, for the notes and the end.
-  TextPrintout(const WindowSource& source, PrintoutKind kind, const std::optional<ApsisPass>& centre,
-               const std::optional<RealApsisTime>& realCentre = std::nullopt,
-               const std::vector<SiteSpec>& siteSpecs = {}, std::optional<double> freqMhz = std::nullopt,
-               std::optional<RowPick> pick = std::nullopt, std::optional<SpanTally> spans = std::nullopt);
+  // subject: the printout's kind, centre, sites as given (their names and zones; may be empty)
+  // and the Hz columns' frequency (--freq); pick: only the rows of one instant (kind kNow, its
+  // table a scan's); spans: the matched spans of the window, for the notes and the end.
+  TextPrintout(const WindowSource& source, const PrintoutSubject& subject, std::optional<RowPick> pick = std::nullopt,
+               std::optional<SpanTally> spans = std::nullopt);
 
   // Layout: every line but the rows (the bands' rows empty); RowCount: the rows of a band.
   const TextLayout& Layout() const { return layout_; }

@@ -187,7 +187,7 @@ TEST(UtcRows, FormsLeaveASkippedInstantEmpty) {
   EXPECT_EQ(csv[1 + 2 * 8].substr(0, 40), "1995-04-23,00:00,1995-04-23T08:00:00Z,1,");  // the first of two
   EXPECT_EQ(csv[2 + 2 * 18].back(), '1');  // within 2000 km/h wherever both have a pass
 
-  const TextPrintout text(source, PrintoutKind::kScan, std::nullopt);
+  const TextPrintout text(source, PrintoutSubject{});
   const TextLayout& l = text.Layout();
   ASSERT_EQ(l.bands.size(), 2u);
   EXPECT_EQ(l.bands[0].head1, "DATE        HOUR  ZONE     DIST.    DEC.  GEOC. DOPP. MATCH");
@@ -217,7 +217,9 @@ TEST(UtcRows, LocalTimeOfTheInstant) {
   EXPECT_EQ(csv[0].substr(0, 30), "date,hour,utc,local_time,site,");
   EXPECT_EQ(csv[1 + 2 * 12].substr(0, 41), "1995-07-04,05:00,1995-07-04T12:00:00Z,,1,");
   EXPECT_EQ(csv[2 + 2 * 12].substr(0, 66), "1995-07-04,14:00,1995-07-04T12:00:00Z,1995-07-04T14:00:00+02:00,2,");
-  const TextPrintout text(source, PrintoutKind::kScan, std::nullopt, std::nullopt, specs);
+  PrintoutSubject subject;
+  subject.siteSpecs = specs;
+  const TextPrintout text(source, subject);
   ASSERT_EQ(text.Layout().bands.size(), 2u);
   EXPECT_EQ(text.Layout().bands[1].head1.substr(0, 38), "DATE       HOUR  ZONE     LOCAL       ");
   std::string band;
@@ -240,7 +242,9 @@ TEST(UtcRows, SkippedInstantEmptyWithEveryFigure) {
   const std::string skipped = ",,1995-04-23T19:00:00Z,1,46,124,0,";
   EXPECT_EQ(csv[1 + 2 * 19], skipped + std::string(commas(csv[0]) - commas(skipped) - 1, ',') + ",0");
 
-  const TextPrintout text(source, PrintoutKind::kScan, std::nullopt, std::nullopt, {}, 1420.405752);
+  PrintoutSubject subject;
+  subject.freqMhz = 1420.405752;
+  const TextPrintout text(source, subject);
   const TextLayout& l = text.Layout();
   for (std::size_t b = 0; b < l.bands.size(); ++b) {
     std::vector<std::string> rows;
@@ -265,7 +269,11 @@ TEST(UtcRows, ClockColumnsWithEveryFigureKeepTheWidth) {
       SCOPED_TRACE(std::string(clock == RowClock::kUtc ? "utc " : "zone ") +
                    (kind == PrintoutKind::kScan ? "scan" : "overview"));
       const WindowSource source(sites, {1995, 7, 3}, {1995, 7, 4}, 10, sky, sky, MatchKind::kDoppler, clock);
-      const TextPrintout text(source, kind, std::nullopt, std::nullopt, specs, 1420.405752);
+      PrintoutSubject subject;
+      subject.kind = kind;
+      subject.siteSpecs = specs;
+      subject.freqMhz = 1420.405752;
+      const TextPrintout text(source, subject);
       std::string out;
       ASSERT_TRUE(WriteText(text, [&](std::string_view b) { return out += b, true; }));
       for (const std::string& line : heliovel_test::Lines(out)) EXPECT_LE(line.size(), kTextWidth) << line;

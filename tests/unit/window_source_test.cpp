@@ -69,7 +69,9 @@ TEST(WindowSource, StreamedFormsAreTheFormsInMemory) {
     std::string csv;
     std::string text;
     EXPECT_TRUE(WriteCsv(source, kind, [&](std::string_view b) { return csv += b, true; }));
-    const TextPrintout t(source, kind, std::nullopt);
+    PrintoutSubject subject;
+    subject.kind = kind;
+    const TextPrintout t(source, subject);
     EXPECT_TRUE(WriteText(t, [&](std::string_view b) { return text += b, true; }));
     EXPECT_EQ(csv, CsvForm(p));
     EXPECT_EQ(text, TextForm(p));

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The true sky's job done by a plain PyEphem loop: the change of the topocentric Sun distance
 over every UTC hour of a year at ten sites, in km/h, as CSV on standard output. A yardstick for
 the program's own `scan --true-sky --format csv` of the same sites and year:

@@ -3,44 +3,42 @@
 #include <cmath>
 #include <limits>
 
-#include "figures/civil_date.h"
 #include "figures/window.h"
 #ifdef HELIOVEL_HAVE_TRUESKY
-#include "truesky/moon_sky.h"
+#include "truesky/moon_echo.h"
 #include "truesky/sky_hours.h"
-#include "truesky/true_sky.h"
+#include "truesky/sky_rate.h"
 #endif
 
 namespace heliovel {
 namespace {
 
-constexpr long long kSecondsPerHour = 3600;
 constexpr double kUnixEpochJd = 2440587.5;
-
-// SiteKmh: the topocentric change (km/h) of the Sun's or the Moon's distance from site over
-// the UTC hour that begins at hourStart (seconds since 1970).
-double SiteKmh(bool moon, const ObserverSite& site, long long hourStart) {
-#ifdef HELIOVEL_HAVE_TRUESKY
-  const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
-  // The rows' own path, which takes the instant to the millisecond: the row's bits.
-  TrueSkyHours hours(moon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun);
-  const TrueSkyHour hour = hours.HourAt(kUnixEpochJd + static_cast<double>(hourStart) / 86400);
-  return moon ? MoonSkyHourChange(at, hour).topocentricKmh : TrueSkyHourChange(at, hour).topocentricKmh;
-#else
-  (void)moon, (void)site, (void)hourStart;
-  return std::numeric_limits<double>::quiet_NaN();
-#endif
-}
 
 }  // namespace
 
 double TrackedKmh(TrackFigure figure, const std::vector<ObserverSite>& sites, long long utcSeconds) {
-  const long long hourStart = FloorDiv(utcSeconds, kSecondsPerHour) * kSecondsPerHour;
-  const bool moon = figure != TrackFigure::kSun;
-  const double first = SiteKmh(moon, sites.at(0), hourStart);
-  if (figure != TrackFigure::kEcho) return first;
-  return sites.size() >= 2 ? first + SiteKmh(true, sites[1], hourStart) : 2 * first;
+#ifdef HELIOVEL_HAVE_TRUESKY
+  const auto at = [&sites](std::size_t s) {
+    return TrueSkySite{sites.at(s).latitudeDeg, sites.at(s).longitudeDeg, sites.at(s).elevationFeet};
+  };
+  // The printouts' own fast path, which takes the instant to the millisecond: the bits `now`
+  // prints for the instant.
+  TrueSkyHours hours(figure == TrackFigure::kSun ? TrueSkyBodies::kSun : TrueSkyBodies::kSunAndMoon);
+  const TrueSkyMotion motion = hours.MotionAt(NowInstantJd(utcSeconds));
+  if (figure == TrackFigure::kSun) return TrueSkyRateAt(at(0), motion).topocentricKmh;
+  const double first = MoonSkyRateAt(at(0), motion).topocentricKmh;
+  if (figure == TrackFigure::kMoon) return first;
+  // The path alone: its shift is formed by TrackedHz (a frequency of 0 leaves it out here).
+  if (sites.size() >= 2) return MoonPathOf(first, MoonSkyRateAt(at(1), motion).topocentricKmh, 0).pathKmh;
+  return MoonEchoOf(first, 0).pathKmh;
+#else
+  (void)figure, (void)sites, (void)utcSeconds;
+  return std::numeric_limits<double>::quiet_NaN();
+#endif
 }
+
+double NowInstantJd(long long utcSeconds) { return kUnixEpochJd + static_cast<double>(utcSeconds) / 86400; }
 
 double TrackedHz(double freqMhz, double kmh, double* shiftHz) {
   *shiftHz = DopplerShiftHz(freqMhz, kmh);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/now_rates.h"
 #include "commands/track.h"
 #include "figures/civil_date.h"
 #include "figures/window.h"
@@ -72,7 +73,10 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   };
   JsonLines json(put);
   if (request.format == OutputFormat::kJson) put = json.AsPut();
+  // Beside the hour's changes, the rates at the instant itself (where the true sky is built).
+  const std::vector<NowSiteRates> rates = sky ? NowRatesOf(request.sites, utcSeconds) : std::vector<NowSiteRates>{};
   if (request.format != OutputFormat::kText) {
+    if (sky) put = NowRatesColumns(rates, request.freqMhz, put);
     WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick);
   } else {
     PrintoutSubject subject;
@@ -81,6 +85,7 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
     subject.freqMhz = request.freqMhz;
     const TextPrintout text(source, subject, pick);
     WriteText(text, put);
+    if (sky) out += "\n" + NowRatesText(rates, utcSeconds, request.freqMhz);
     if (request.sites.size() >= 2) out += "\n" + NextSpanLine(request, utcSeconds) + "\n";
   }
   return out;

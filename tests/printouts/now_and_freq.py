@@ -152,8 +152,12 @@ class Now(unittest.TestCase):
                 now = self.now_of(epoch, sites, "csv")
                 scan = self.scan_of(epoch, sites, "csv")
                 self.assertEqual((now.returncode, scan.returncode), (0, 0), now.stderr + scan.stderr)
-                now_lines = now.stdout.split(b"\r\n")
+                # The scan's rows, then the rates at the instant itself.
+                now_lines = [b",".join(line.split(b",")[:-5]) for line in now.stdout.split(b"\r\n") if line]
                 scan_lines = scan.stdout.split(b"\r\n")
+                self.assertEqual(now.stdout.split(b"\r\n")[0].split(b",")[-5:],
+                                 [b"true_sky_topocentric_rate_kmh", b"true_sky_geocentric_rate_kmh",
+                                  b"moon_topocentric_rate_kmh", b"moon_geocentric_rate_kmh", b"moon_sun_rate_kmh"])
                 self.assertEqual(now_lines[0], scan_lines[0])
                 header = now_lines[0].decode().split(",")
                 rows = [l for l in now_lines[1:] if l]

@@ -26,11 +26,17 @@ FAILED = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) UTC moon ([+-]\d+\.\d) H
 
 
 def moon_hz_of_now(epoch):
-    """The Moon's topocentric shift (Hz) of 1296 MHz that `now --format csv` shows at epoch."""
+    """The shift (Hz) of 1296 MHz of the Moon's topocentric rate at the instant epoch, as
+    `now --format csv` shows it beside the hour's figures."""
     run = harness.run_piped(["now", "--site", SITE, "--format", "csv", "--freq", "1296"],
                             env=harness.clean_env(SOURCE_DATE_EPOCH=str(epoch)))
     rows = list(csv.DictReader(io.StringIO(run.stdout.decode("ascii"))))
-    return Decimal(rows[0]["moon_topocentric_hz"])
+    return Decimal(rows[0]["moon_topocentric_rate_hz"])
+
+
+def hz_sent(shift):
+    """The whole Hz the program sends for a shift of 1296 MHz."""
+    return int((Decimal(1296000000) + shift).quantize(Decimal(1), rounding=ROUND_HALF_UP))
 
 
 class Tracking:
@@ -77,10 +83,11 @@ class NowWithRig(unittest.TestCase):
         self.addCleanup(daemon.kill)
         run = Tracking(daemon.address())
         self.addCleanup(run.close)
-        # The instants step by a second from SOURCE_DATE_EPOCH; the shift is the one `now` shows.
-        shift = moon_hz_of_now(harness.RUN_DATE_EPOCH)
-        sent = int((Decimal(1296000000) + shift).quantize(Decimal(1), rounding=ROUND_HALF_UP))
+        # The instants step by a second from SOURCE_DATE_EPOCH; each shift is the one `now` shows
+        # for that instant.
         for second in range(3):
+            shift = moon_hz_of_now(int(harness.RUN_DATE_EPOCH) + second)
+            sent = hz_sent(shift)
             found = TUNED.match(run.line())
             self.assertIsNotNone(found, run.lines[-1])
             self.assertEqual(found.group(1), "2026-12-22 12:00:%02d" % second)
@@ -95,8 +102,9 @@ class NowWithRig(unittest.TestCase):
         daemon.start()
         daemon.ask("F 144000000")
         back = run.until(TUNED)
-        self.assertEqual(int(back.group(3)), sent)
-        self.assertLessEqual(abs(daemon.frequency() - sent), 1)
+        instant = int(harness.RUN_DATE_EPOCH) + int(back.group(1)[-2:]) + 60 * int(back.group(1)[-5:-3])
+        self.assertEqual(int(back.group(3)), hz_sent(moon_hz_of_now(instant)))
+        self.assertLessEqual(abs(daemon.frequency() - int(back.group(3))), 1)
         status, rest, errors = run.interrupt()
         self.assertEqual((status, errors), (0, b""))
 

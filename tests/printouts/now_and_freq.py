@@ -153,10 +153,12 @@ class Now(unittest.TestCase):
                 scan = self.scan_of(epoch, sites, "csv")
                 self.assertEqual((now.returncode, scan.returncode), (0, 0), now.stderr + scan.stderr)
                 # The scan's rows, then the rates at the instant itself.
-                now_lines = [b",".join(line.split(b",")[:-5]) for line in now.stdout.split(b"\r\n") if line]
+                rates = 5 if true_sky() else 0
+                now_lines = [b",".join(line.split(b",")[:len(line.split(b",")) - rates])
+                             for line in now.stdout.split(b"\r\n") if line]
                 scan_lines = scan.stdout.split(b"\r\n")
-                self.assertEqual(now.stdout.split(b"\r\n")[0].split(b",")[-5:],
-                                 [b"true_sky_topocentric_rate_kmh", b"true_sky_geocentric_rate_kmh",
+                self.assertEqual(now.stdout.split(b"\r\n")[0].split(b",")[len(now_lines[0].split(b",")):],
+                                 [] if not rates else [b"true_sky_topocentric_rate_kmh", b"true_sky_geocentric_rate_kmh",
                                   b"moon_topocentric_rate_kmh", b"moon_geocentric_rate_kmh", b"moon_sun_rate_kmh"])
                 self.assertEqual(now_lines[0], scan_lines[0])
                 header = now_lines[0].decode().split(",")

@@ -133,6 +133,7 @@ std::string WriteLongPlot(const PrintoutRequest& request, const Printout& printo
                           const CivilDate& last, Progress& progress) {
   WindowSource source(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn,
                       RowClock::kZone);
+  source.UseRate(request.rate);
   source.ShowProgress(&progress);
   const PlotPicture picture = MakeLongPlotPicture(printout, source);
   progress.Erase();
@@ -186,14 +187,15 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
   const auto days = static_cast<std::size_t>(DaysSinceEpoch(last) - DaysSinceEpoch(first) + 1);
   const bool plotInMemory = request.plotPath && PlotHoldsWindow(days);
   if (plotInMemory) {
-    printout.figures =
-        ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon, request.matchOn);
+    printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
+                                     request.matchOn, request.rate);
   }
   const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
   WindowSource source = plotInMemory && !byInstant
                             ? WindowSource(printout.figures)
                             : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
                                            request.matchOn, request.clock);
+  source.UseRate(request.rate);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's, and the text form's one (its bands and pages are

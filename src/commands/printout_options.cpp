@@ -84,6 +84,11 @@ const char* const kMoonHelp =
     "                    Earth's centre's distance to the Moon, and of the Moon-Sun\n"
     "                    distance (km/h, positive while it grows); in the\n"
     "                    plot, a curve per site\n";
+const char* const kRateHelp =
+    "what the true-sky and Moon figures are: hour (default),\n"
+    "                    the change of each distance over the row's hour; instant,\n"
+    "                    its rate at the row's instant, the start of that hour\n"
+    "                    (km/h; CSV columns named _rate_kmh, _rate_hz)\n";
 const char* const kFreqHelp =
     "also, for each velocity shown, the Doppler shift in Hz of a\n"
     "                    signal of MHZ megahertz, -f * v / c: negative while the\n"
@@ -183,6 +188,7 @@ const std::vector<OptionSpec> kOptions = {
     {.name = "--moon",
      .commands = kFigures,
      .help = {{kWindow, kMoonHelp}, {kNowCommand, "the same for the real sky's Moon figures\n"}}},
+    {.name = "--rate", .choices = {"hour", "instant"}, .commands = kWindow, .help = {{kWindow, kRateHelp}}},
     {.name = "--freq", .value = "MHZ", .commands = kFigures, .help = {{kFigures, kFreqHelp}}},
     {.name = "--printer",
      .value = "TARGET",

@@ -157,6 +157,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   } else if (name == "--moon") {
     NeedsTrueSky(name, "the real sky's Moon figures");
     r.moon = true;
+  } else if (name == "--rate") {
+    r.rate = ReadChoice(name, v) == 0 ? SkyRate::kHour : SkyRate::kInstant;
   } else if (name == "--freq") {
     // Up to a petahertz: far beyond radio, and its shifts in Hz stay finite.
     const std::optional<double> n = ReadDecimal(v);

@@ -14,6 +14,10 @@ enum class PrintoutKind { kScan, kOverview, kNow, kMatches };
 // each site's own zone clock.
 enum class RowClock { kUtc, kZone };
 
+// What the true-sky and Moon figures of a row are: the change of each distance over the row's
+// hour (km/h), or its rate at the row's instant, the start of that hour (km/h).
+enum class SkyRate { kHour, kInstant };
+
 enum class Apsis { kPerihelion, kAphelion };
 
 // The velocities that MATCH compares: the classic Doppler velocity, the true-sky topocentric

@@ -86,9 +86,11 @@ void AppendApsides(std::vector<ApsisPass>& out, double before, double now, const
 }
 
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
-                            double matchKmh, bool withTrueSky, bool withMoon, MatchKind matchOn) {
-  const WindowSource source(sites, first, last, matchKmh, withTrueSky, withMoon, matchOn);
+                            double matchKmh, bool withTrueSky, bool withMoon, MatchKind matchOn, SkyRate rate) {
+  WindowSource source(sites, first, last, matchKmh, withTrueSky, withMoon, matchOn);
+  source.UseRate(rate);
   WindowFigures w;
+  w.rate = rate;
   w.matchKmh = matchKmh;
   w.matchOn = matchOn;
   for (CivilDate date = first; date <= last; date = AddDays(date, 1)) w.dates.push_back(date);

@@ -39,6 +39,7 @@ struct WindowFigures {
   // k:00, km/h; empty unless asked for (--true-sky).
   std::vector<std::vector<TrueSkyChange>> trueSky;
   std::vector<std::vector<MoonSkyChange>> moon;  // [site][pass], empty unless --moon
+  SkyRate rate = SkyRate::kHour;                 // trueSky and moon: over the hour or at its start
 
   std::size_t PassCount() const { return dates.size() * 24; }
   std::size_t MatchedCount() const;
@@ -54,12 +55,12 @@ bool TrueSkyAvailable();
 // run begun on the day before first; matchKmh as --match gives it (km/h). With withTrueSky
 // (only when TrueSkyAvailable) also every pass's true-sky change; without it no ERFA routine
 // is called. With withMoon (only when TrueSkyAvailable) also every pass's Moon change over the
-// same hour. matched compares the velocities of matchOn (whose figures must be asked for).
-// Every pass of every site is held: for the plot; the printouts' rows are written from a
-// WindowSource as they are computed.
+// same hour; with rate kInstant both are the rates at the pass's start. matched compares the velocities of matchOn
+// (whose figures must be asked for). Every pass of every site is held: for the plot; the printouts' rows are written
+// from a WindowSource as they are computed.
 WindowFigures ComputeWindow(const std::vector<ObserverSite>& sites, const CivilDate& first, const CivilDate& last,
                             double matchKmh, bool withTrueSky = false, bool withMoon = false,
-                            MatchKind matchOn = MatchKind::kDoppler);
+                            MatchKind matchOn = MatchKind::kDoppler, SkyRate rate = SkyRate::kHour);
 
 // PassTrueSkyChange: the true-sky change of hour pass k (1 to 24) of date at site, over the
 // zone-clock hour (k - 1):00 to k:00 of the pass's zone meridian (degrees west, the

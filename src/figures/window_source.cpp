@@ -54,8 +54,11 @@ RunPlan PlanRuns(std::size_t days, std::size_t sites, std::size_t workers, std::
 // its place.
 class SkyOfRun {
  public:
-  SkyOfRun(bool trueSky, bool moon)
-      : trueSky_(trueSky), moon_(moon), hours_(moon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun) {}
+  SkyOfRun(bool trueSky, bool moon, SkyRate rate)
+      : trueSky_(trueSky),
+        moon_(moon),
+        instant_(rate == SkyRate::kInstant),
+        hours_(moon ? TrueSkyBodies::kSunAndMoon : TrueSkyBodies::kSun) {}
 
   // Fill: the changes of a site's day of passes into trueSky and moon ([24] each; null when
   // not asked for).
@@ -72,7 +75,14 @@ class SkyOfRun {
             MoonSkyChange* moon) {
     if (!trueSky_ && !moon_) return;
     const TrueSkySite at{site.latitudeDeg, site.longitudeDeg, site.elevationFeet};
-    const TrueSkyHour hour = hours_.HourAt(ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg));
+    const double utcJd = ZoneClockToUtcJd(date.year, date.month, date.day, k - 1, zoneMeridianDeg);
+    if (instant_) {
+      const TrueSkyMotion motion = hours_.MotionAt(utcJd);
+      if (trueSky_) *trueSky = TrueSkyRateAt(at, motion);
+      if (moon_) *moon = MoonSkyRateAt(at, motion);
+      return;
+    }
+    const TrueSkyHour hour = hours_.HourAt(utcJd);
     if (trueSky_) *trueSky = TrueSkyHourChange(at, hour);
     if (moon_) *moon = MoonSkyHourChange(at, hour);
   }
@@ -80,13 +90,14 @@ class SkyOfRun {
  private:
   bool trueSky_;
   bool moon_;
+  bool instant_;        // the rates at the pass's start rather than the changes over its hour
   TrueSkyHours hours_;  // a run's instants
 };
 #else
 // Without ERFA no sky is asked for (the command line refuses it); the changes stay unknown.
 class SkyOfRun {
  public:
-  SkyOfRun(bool, bool) {}
+  SkyOfRun(bool, bool, SkyRate) {}
   void Fill(const ObserverSite& site, const CivilDate& date, const std::array<HourFigures, 24>& day,
             TrueSkyChange* trueSky, MoonSkyChange* moon) {
     for (std::size_t i = 0; i < 24; ++i) {
@@ -124,6 +135,7 @@ WindowSource::WindowSource(const WindowFigures& figures)
       trueSky_(!figures.trueSky.empty()),
       moon_(!figures.moon.empty()),
       matchOn_(figures.matchOn),
+      rate_(figures.rate),
       memory_(&figures) {
   PlanRuns();
 }
@@ -154,7 +166,7 @@ void WindowSource::ComputeRun(const CivilDate& first, std::size_t firstDay, std:
     r.view.rows.push_back(r.rows[s].data());
     r.view.leadVelocityKmh[s] = r.sites[s].RunDay(AddDays(first, -1))[23].geocentricVelocityKmh;
   }
-  SkyOfRun sky(trueSky_, moon_);
+  SkyOfRun sky(trueSky_, moon_, rate_);
   CivilDate date = first;
   for (std::size_t d = 0; d < days; ++d, date = AddDays(date, 1)) {
     for (std::size_t s = 0; s < n; ++s) {
@@ -194,7 +206,7 @@ void WindowSource::ComputeInstantRun(const CivilDate& first, std::size_t firstDa
     if (moon_) view.moon.push_back(moon[s].data());
     view.rows.push_back(rows[s].data());
   }
-  SkyOfRun sky(trueSky_, moon_);
+  SkyOfRun sky(trueSky_, moon_, rate_);
   CivilDate date = first;
   for (std::size_t d = 0; d < days; ++d, date = AddDays(date, 1)) {
     const long long dayInstant = firstInstant + static_cast<long long>(d) * 86400;

@@ -72,6 +72,10 @@ class WindowSource {
   double matchKmh() const { return matchKmh_; }
   bool HasTrueSky() const { return trueSky_; }
   bool HasMoon() const { return moon_; }
+  // UseRate: the true-sky and Moon figures over each pass's hour (kHour, the default) or the
+  // rates at its start (kInstant), from the same instants' fits.
+  void UseRate(SkyRate rate) { rate_ = rate; }
+  SkyRate rate() const { return rate_; }
   MatchKind matchOn() const { return matchOn_; }
   bool PairsByInstant() const { return byInstant_; }
 
@@ -110,6 +114,7 @@ class WindowSource {
   bool trueSky_ = false;
   bool moon_ = false;
   MatchKind matchOn_ = MatchKind::kDoppler;
+  SkyRate rate_ = SkyRate::kHour;
   bool byInstant_ = false;
   const WindowFigures* memory_ = nullptr;
   Progress* progress_ = nullptr;

@@ -103,9 +103,22 @@ std::vector<std::string> SitePrefixes(const WindowSource& source) {
   return prefixes;
 }
 
-std::string Header(const std::vector<const char*>& names) {
+// RateName: a true-sky or Moon column's name for the rates at the rows' instants (--rate
+// instant): _rate before its unit, true_sky_topocentric_rate_kmh, so that a script tells the
+// rates from the hour's changes; the other columns' names as they are.
+std::string RateName(const char* name) {
+  const std::string_view n(name);
+  if (!(n.starts_with("true_sky_") || n.starts_with("moon_"))) return std::string(n);
+  for (std::string_view unit : {"_kmh", "_hz"}) {
+    if (n.ends_with(unit)) return std::string(n.substr(0, n.size() - unit.size())) + "_rate" + std::string(unit);
+  }
+  return std::string(n);
+}
+
+// Header: the header row of names; instant: the sky's columns named as rates (RateName).
+std::string Header(const std::vector<const char*>& names, bool instant = false) {
   std::string h;
-  for (const char* n : names) h += (h.empty() ? "" : ",") + CsvField(n);
+  for (const char* n : names) h += (h.empty() ? "" : ",") + CsvField(instant ? RateName(n) : std::string(n));
   return h + "\r\n";
 }
 
@@ -117,6 +130,7 @@ struct CsvShown {
   bool trueSky = false;
   bool moon = false;
   std::optional<double> freqMhz;  // an _hz column for each velocity the text form shows
+  bool instant = false;           // the sky's figures are rates at the rows' instants (--rate instant)
 };
 
 // AddMoonAndHzNames: the Moon's columns, then an _hz column named after each velocity (the
@@ -202,7 +216,7 @@ std::string ScanHeader(const CsvShown& shown, bool match, bool localTime) {
   if (trueSky) names.insert(names.end(), {"true_sky_topocentric_kmh", "true_sky_geocentric_kmh"});
   AddMoonAndHzNames(names, shown, true);
   if (match) names.push_back("match");
-  return Header(names);
+  return Header(names, shown.instant);
 }
 
 std::string OverviewHeader(const CsvShown& shown, bool match) {
@@ -220,7 +234,7 @@ std::string OverviewHeader(const CsvShown& shown, bool match) {
   }
   AddMoonAndHzNames(names, shown, false);
   if (match) names.push_back("matched_hours");
-  return Header(names);
+  return Header(names, shown.instant);
 }
 
 // The room a row needs: its fixed texts and its numbers.
@@ -464,7 +478,7 @@ bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put,
               const std::vector<SiteSpec>& siteSpecs, const RowPick* pick) {
   const bool scan = kind != PrintoutKind::kOverview;
   const bool match = source.sites().size() >= 2;
-  const CsvShown shown{source.HasTrueSky(), source.HasMoon(), freqMhz};
+  const CsvShown shown{source.HasTrueSky(), source.HasMoon(), freqMhz, source.rate() == SkyRate::kInstant};
   const std::vector<std::optional<LocalClock>> local = LocalClocks(siteSpecs, source.sites().size());
   const std::string header = scan ? ScanHeader(shown, match, AnyLocalClock(local)) : OverviewHeader(shown, match);
   if (!put(header)) return false;

@@ -51,6 +51,7 @@ PrintoutFacts FactsOf(const Printout& p) {
   f.matchKmh = w.matchKmh;
   f.trueSky = !w.trueSky.empty();
   f.moon = !w.moon.empty();
+  f.rate = w.rate;
   f.matchOn = w.matchOn;
   f.apsides = w.apsides;
   f.matchedCount = w.MatchedCount();
@@ -239,6 +240,11 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
         "; Km/Hr, positive while the distance grows, cut down to whole numbers.");
   }
   if (p.moon) paragraphs.push_back(MoonNote(scan));
+  if ((p.trueSky || p.moon) && p.rate == SkyRate::kInstant) {
+    paragraphs.back() +=
+        " With --rate instant each TRUE SKY and MOON figure is instead the rate of its distance at the row's "
+        "instant, the start of its hour, not its change over the hour.";
+  }
   if (p.freqMhz) paragraphs.push_back(FreqNote(*p.freqMhz));
   if (p.sites.size() >= 2) {
     paragraphs.push_back(std::string(scan ? "MATCH marks the hours" : "MATCH HOURS counts the hours of the day") +

@@ -48,6 +48,7 @@ struct PrintoutFacts : PrintoutSubject {
   double matchKmh = 10;
   bool trueSky = false;
   bool moon = false;
+  SkyRate rate = SkyRate::kHour;  // the true-sky and Moon figures: over the hour or at its start
   MatchKind matchOn = MatchKind::kDoppler;
   std::optional<long long> nowUtcSeconds;  // `now`: the instant (seconds since 1970, UTC)
   std::vector<ApsisPass> apsides;          // site 1's sign changes inside the window

@@ -198,6 +198,7 @@ TextPrintout::TextPrintout(const WindowSource& source, const PrintoutSubject& su
   facts_.zones.resize(sites);
   facts_.matchKmh = source.matchKmh();
   facts_.trueSky = source.HasTrueSky();
+  facts_.rate = source.rate();
   facts_.moon = source.HasMoon();
   facts_.matchOn = source.matchOn();
   if (pick_) facts_.nowUtcSeconds = pick_->utcSeconds;

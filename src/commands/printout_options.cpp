@@ -121,9 +121,10 @@ const char* const kRigHelp =
     "                    fixes the first instant, the time elapsed is added\n";
 const char* const kTrackHelp =
     "\n"
-    "                    the figure --rig follows: the first site's distance to\n"
-    "                    the Sun or to the Moon, or the Moon echo (the path there\n"
-    "                    and back: one site twice, or from the first to the second)\n";
+    "                    the rate --rig follows at each instant: the first site's\n"
+    "                    distance to the Sun or to the Moon, or the Moon echo (the\n"
+    "                    path there and back: one site twice, or from the first to\n"
+    "                    the second)\n";
 
 constexpr unsigned kScan = kScanCommand, kWindow = kWindowCommands, kEvery = kEveryCommand;
 // `matches` takes the scan's window and outputs; it pairs by UTC always and computes the sky

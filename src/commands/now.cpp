@@ -77,7 +77,7 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   const std::vector<NowSiteRates> rates = sky ? NowRatesOf(request.sites, utcSeconds) : std::vector<NowSiteRates>{};
   if (request.format != OutputFormat::kText) {
     if (sky) put = NowRatesColumns(rates, request.freqMhz, put);
-    WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick);
+    WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick, request.echo);
   } else {
     PrintoutSubject subject;
     subject.kind = PrintoutKind::kNow;

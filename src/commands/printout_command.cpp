@@ -221,7 +221,8 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     JsonLines json(put);
     if (request.format == OutputFormat::kJson) put = json.AsPut();
     const bool written =
-        csv ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs) : WriteText(textForm(), put);
+        csv ? WriteCsv(source, printout.kind, put, printout.freqMhz, printout.siteSpecs, nullptr, request.echo)
+            : WriteText(textForm(), put);
     const bool flushed = written && out.Flush();
     progress.Erase();
     if (!flushed) {

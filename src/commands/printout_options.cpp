@@ -84,6 +84,11 @@ const char* const kMoonHelp =
     "                    Earth's centre's distance to the Moon, and of the Moon-Sun\n"
     "                    distance (km/h, positive while it grows); in the\n"
     "                    plot, a curve per site\n";
+const char* const kEchoHelp =
+    "with --moon and --freq, also the Moon echo (ECHO): one\n"
+    "                    site, its own signal there and back (twice its topocentric\n"
+    "                    figure); more sites, the path from site 1 by way of the\n"
+    "                    Moon to each other site (the sum of the two): km/h and Hz\n";
 const char* const kRateHelp =
     "what the true-sky and Moon figures are: hour (default),\n"
     "                    the change of each distance over the row's hour; instant,\n"
@@ -189,6 +194,7 @@ const std::vector<OptionSpec> kOptions = {
     {.name = "--moon",
      .commands = kFigures,
      .help = {{kWindow, kMoonHelp}, {kNowCommand, "the same for the real sky's Moon figures\n"}}},
+    {.name = "--echo", .commands = kScan | kNowCommand, .help = {{kScan | kNowCommand, kEchoHelp}}},
     {.name = "--rate", .choices = {"hour", "instant"}, .commands = kWindow, .help = {{kWindow, kRateHelp}}},
     {.name = "--freq", .value = "MHZ", .commands = kFigures, .help = {{kFigures, kFreqHelp}}},
     {.name = "--printer",

@@ -157,6 +157,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   } else if (name == "--moon") {
     NeedsTrueSky(name, "the real sky's Moon figures");
     r.moon = true;
+  } else if (name == "--echo") {
+    r.echo = true;
   } else if (name == "--rate") {
     r.rate = ReadChoice(name, v) == 0 ? SkyRate::kHour : SkyRate::kInstant;
   } else if (name == "--freq") {
@@ -215,6 +217,11 @@ void CheckCombination(const PrintoutRequest& r, const std::set<std::string>& see
     if (r.matchOn == MatchKind::kMoon && !r.moon) Refuse("option '--match-on moon' needs --moon");
   }
   if (seen.count("--printer-timeout") != 0 && !r.printerTarget) Refuse("option '--printer-timeout' needs --printer");
+  if (r.echo && (!r.moon || !r.freqMhz)) Refuse("option '--echo' needs --moon and --freq");
+  // A path's two ends are figures of one instant.
+  if (r.echo && r.kind == PrintoutKind::kScan && r.sites.size() >= 2 && r.clock == RowClock::kZone) {
+    Refuse("option '--echo' with two sites or more needs --clock utc (the path's ends at one instant)");
+  }
   if (r.kind == PrintoutKind::kNow) return CheckRigCombination(r, seen);
   const bool byDates = seen.count("--from") != 0 || seen.count("--to") != 0;
   if (r.around) {

@@ -45,6 +45,7 @@ struct PrintoutRequest {
   std::optional<double> printerTimeoutSeconds;  // --printer-timeout, only with --printer: above 0, at most 86400
   bool trueSky = false;                         // also the true-sky range changes beside the classic figures
   bool moon = false;                            // also the real sky's Moon figures (built with ERFA only)
+  bool echo = false;                            // --echo (scan, now; with moon and freqMhz): the Moon echo's columns
   SkyRate rate = SkyRate::kHour;  // --rate (scan, overview): the sky's figures over the hour or at its start
   std::optional<double> freqMhz;  // --freq: also each velocity's shift in Hz of a signal of this frequency (MHz)
   bool watch = false;             // --watch (now): repaint when the hour changes

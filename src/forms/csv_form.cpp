@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "figures/utc_rows.h"
+#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/moon_echo.h"
+#endif
 
 namespace heliovel {
 namespace {
@@ -131,6 +134,7 @@ struct CsvShown {
   bool moon = false;
   std::optional<double> freqMhz;  // an _hz column for each velocity the text form shows
   bool instant = false;           // the sky's figures are rates at the rows' instants (--rate instant)
+  bool echo = false;              // the Moon echo's two columns (--echo: with the Moon and freqMhz)
 };
 
 // AddMoonAndHzNames: the Moon's columns, then an _hz column named after each velocity (the
@@ -215,6 +219,8 @@ std::string ScanHeader(const CsvShown& shown, bool match, bool localTime) {
   }
   if (trueSky) names.insert(names.end(), {"true_sky_topocentric_kmh", "true_sky_geocentric_kmh"});
   AddMoonAndHzNames(names, shown, true);
+  if (shown.echo && match) names.insert(names.end(), {"moon_path_kmh", "moon_path_hz"});
+  if (shown.echo && !match) names.insert(names.end(), {"moon_echo_kmh", "moon_echo_hz"});
   if (match) names.push_back("match");
   return Header(names, shown.instant);
 }
@@ -330,19 +336,36 @@ char* PutSky(char* p, const RunView& v, std::size_t s, std::size_t i, RowVelocit
   return p;
 }
 
+// EchoFields: the Moon echo's path growth (km/h) and shift (Hz) at freqMhz, from the Moon's
+// topocentric figures of row i: one site its own echo (MoonEchoOf); more sites, on site s's
+// row the path from site 1 to it (MoonPathOf), empty on site 1's and where site 1 has no pass.
+char* EchoFields(char* p, const RunView& v, std::size_t s, std::size_t i, double freqMhz) {
+#ifdef HELIOVEL_HAVE_TRUESKY
+  const double own = v.moon[s][i].topocentricKmh;
+  if (v.moon.size() >= 2 && (s == 0 || !v.rows[0][i].present)) return Put(p, ",,");
+  const MoonEchoFigures e =
+      v.moon.size() == 1 ? MoonEchoOf(own, freqMhz) : MoonPathOf(v.moon[0][i].topocentricKmh, own, freqMhz);
+  p = Number(p, e.pathKmh);
+  return Number(p, e.shiftHz);
+#else
+  (void)v, (void)s, (void)i, (void)freqMhz;  // --echo needs --moon, refused without ERFA
+  return Put(p, ",,");
+#endif
+}
+
 // ScanRows: a run's rows, every site's row of each hour (or instant) in turn; with pick,
 // only the rows it chooses.
 void ScanRows(const RunView& v, const std::vector<std::string>& sites,
               const std::vector<std::optional<LocalClock>>& local, double matchKmh, MatchKind matchOn,
-              const std::optional<double>& freqMhz, const RowPick* pick, RunText& out) {
+              const std::optional<double>& freqMhz, bool echo, const RowPick* pick, RunText& out) {
   RowBuffer buffer(out);
   const std::size_t n = sites.size();
   const bool trueSky = !v.trueSky.empty();
   const bool moon = !v.moon.empty();
   const bool localColumn = AnyLocalClock(local);
   // A site without a pass at the instant leaves every figure's field empty.
-  const std::size_t emptyFields =
-      kScanFigures + (trueSky ? 2 : 0) + (moon ? 3 : 0) + (freqMhz ? 2 + (trueSky ? 2 : 0) + (moon ? 3 : 0) : 0);
+  const std::size_t emptyFields = kScanFigures + (trueSky ? 2 : 0) + (moon ? 3 : 0) +
+                                  (freqMhz ? 2 + (trueSky ? 2 : 0) + (moon ? 3 : 0) : 0) + (echo ? 2 : 0);
   std::vector<double> doppler(n);
   std::vector<ClockFields> clocks;
   for (std::size_t s = 0; s < n; ++s) clocks.emplace_back(&local[s]);
@@ -386,6 +409,7 @@ void ScanRows(const RunView& v, const std::vector<std::string>& sites,
       p = Number(p, f.dopplerVelocityKmh);
       p = PutSky(p, v, s, i, shifted);
       p = Shifts(p, freqMhz, shifted);
+      if (echo) p = EchoFields(p, v, s, i, *freqMhz);
       if (n >= 2) {
         *p++ = match;
         *p++ = ',';
@@ -475,10 +499,11 @@ std::string CsvField(std::string_view text) {
 }
 
 bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put, std::optional<double> freqMhz,
-              const std::vector<SiteSpec>& siteSpecs, const RowPick* pick) {
+              const std::vector<SiteSpec>& siteSpecs, const RowPick* pick, bool echo) {
   const bool scan = kind != PrintoutKind::kOverview;
   const bool match = source.sites().size() >= 2;
-  const CsvShown shown{source.HasTrueSky(), source.HasMoon(), freqMhz, source.rate() == SkyRate::kInstant};
+  const CsvShown shown{source.HasTrueSky(), source.HasMoon(), freqMhz, source.rate() == SkyRate::kInstant,
+                       echo && source.HasMoon() && freqMhz.has_value()};
   const std::vector<std::optional<LocalClock>> local = LocalClocks(siteSpecs, source.sites().size());
   const std::string header = scan ? ScanHeader(shown, match, AnyLocalClock(local)) : OverviewHeader(shown, match);
   if (!put(header)) return false;
@@ -488,7 +513,7 @@ bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put,
       [&](const RunView& v, std::size_t slot) {
         if (v.partOfRun == 0) texts[slot].used = 0;
         if (scan) {
-          ScanRows(v, sites, local, source.matchKmh(), source.matchOn(), freqMhz, pick, texts[slot]);
+          ScanRows(v, sites, local, source.matchKmh(), source.matchOn(), freqMhz, shown.echo, pick, texts[slot]);
         } else {
           OverviewRows(v, sites, source.matchKmh(), source.matchOn(), freqMhz, texts[slot]);
         }

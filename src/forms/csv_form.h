@@ -22,10 +22,13 @@ namespace heliovel {
 // instant and the site's own. The columns: date,hour,utc[,local_time], the site's, the
 // classic figures, [true_sky_*], [moon_*], [*_hz, with freqMhz: one for each velocity the
 // text form shows (DopplerShiftHz), in the same order], [match, with two sites or more]. With
-// pick (kind kNow: a scan's rows), only the rows it chooses.
+// pick (kind kNow: a scan's rows), only the rows it chooses. With echo (a scan's, with the Moon
+// and freqMhz) two columns before match: one site moon_echo_kmh and moon_echo_hz, its own Moon
+// echo (twice its topocentric figure); more sites moon_path_kmh and moon_path_hz, on each row
+// the path from site 1 by way of the Moon to the row's site (empty on site 1's rows).
 bool WriteCsv(const WindowSource& source, PrintoutKind kind, const TextPut& put,
               std::optional<double> freqMhz = std::nullopt, const std::vector<SiteSpec>& siteSpecs = {},
-              const RowPick* pick = nullptr);
+              const RowPick* pick = nullptr, bool echo = false);
 
 // CsvForm: the same for a printout held in memory.
 std::string CsvForm(const Printout& p);

@@ -83,6 +83,7 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
     subject.kind = PrintoutKind::kNow;
     subject.siteSpecs = request.siteSpecs;
     subject.freqMhz = request.freqMhz;
+    subject.echo = request.echo;
     const TextPrintout text(source, subject, pick);
     WriteText(text, put);
     if (sky) out += "\n" + NowRatesText(rates, utcSeconds, request.freqMhz);

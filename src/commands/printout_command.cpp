@@ -98,6 +98,7 @@ std::optional<int> ReadPrintoutCommand(const std::vector<std::string>& args, Rea
     read.printout.kind = request.kind;
     read.printout.siteSpecs = request.siteSpecs;
     read.printout.freqMhz = request.freqMhz;
+    read.printout.echo = request.echo;
     read.first = window.first;
     read.last = window.last;
   } catch (const RequestError& error) {

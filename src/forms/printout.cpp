@@ -245,6 +245,15 @@ std::vector<std::string> PrintoutNotes(const PrintoutFacts& p) {
         " With --rate instant each TRUE SKY and MOON figure is instead the rate of its distance at the row's "
         "instant, the start of its hour, not its change over the hour.";
   }
+  if (p.echo) {
+    paragraphs.push_back(
+        std::string(p.sites.size() == 1
+                        ? "ECHO is the Moon echo of the site's own signal, there and back: twice the MOON TOPOC. "
+                          "figure"
+                        : "ECHO under a site is the path of a signal from site 1 by way of the Moon to that site: "
+                          "the sum of the two sites' MOON TOPOC. figures") +
+        ", how fast the path grows (Km/Hr, cut down to whole numbers), and its Doppler shift in Hz.");
+  }
   if (p.freqMhz) paragraphs.push_back(FreqNote(*p.freqMhz));
   if (p.sites.size() >= 2) {
     paragraphs.push_back(std::string(scan ? "MATCH marks the hours" : "MATCH HOURS counts the hours of the day") +

@@ -21,6 +21,7 @@ struct PrintoutSubject {
   std::optional<RealApsisTime> realCentre;  // centred on the real apsis: its UTC minute
   std::vector<SiteSpec> siteSpecs;          // [site] as given, for its name and zone; may be empty
   std::optional<double> freqMhz;            // --freq: each velocity's shift in Hz beside it
+  bool echo = false;                        // --echo: the Moon echo's block (a scan's, with the Moon and freqMhz)
 };
 
 // A computed printout: its kind, its figures and the apsis it was centred on (--around).

@@ -79,6 +79,11 @@ Table ScanTable(std::size_t sites, const Shown& shown, bool byInstant,
     }
     t.blocks.push_back({SiteName(s), std::move(block)});
     if (shown.moon) t.blocks.push_back({SiteName(s), ScanMoonColumns(shown.hz)});
+    // One site's own echo; with more, the path from site 1 to each other site, under that site.
+    if (shown.echo && (sites == 1 || s >= 1)) {
+      Column path = sites == 1 ? MakeColumn("THERE AND", "BACK VEL.", true) : MakeColumn("FROM SITE 1", "VEL.", true);
+      t.blocks.push_back({SiteName(s), OfKind("ECHO", Velocities({std::move(path)}, true))});
+    }
   }
   if (sites >= 2) t.match.push_back(MakeColumn("MATCH", "", false));
   return t;

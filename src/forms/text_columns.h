@@ -14,7 +14,8 @@ namespace heliovel {
 struct Shown {
   bool trueSky = false;
   bool moon = false;
-  bool hz = false;  // an Hz column beside each velocity
+  bool hz = false;    // an Hz column beside each velocity
+  bool echo = false;  // the Moon echo's block (with the Moon and Hz columns)
 };
 
 // ScanTable: the scan's table of sites sites (paired by UTC instant when byInstant; local: each

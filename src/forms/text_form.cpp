@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "forms/text_columns.h"
+#ifdef HELIOVEL_HAVE_TRUESKY
+#include "truesky/moon_echo.h"
+#endif
 
 namespace heliovel {
 namespace {
@@ -56,9 +59,30 @@ class RowCells {
     Velocity(cells, d.highestKmh);
     cells.push_back(HourCell(d.highestHour));
   }
+  // Echoes: site s's cells end with the Moon echo's: one site its own, more sites the path from
+  // site 1 to s (s from the second on).
+  bool Echoes(std::size_t s) const { return shown_.echo && (sites_ == 1 || s >= 1); }
+  // EchoCells: the echo's path growth and shift of row r at site s (MoonEchoOf, MoonPathOf of
+  // the Moon's topocentric figures); empty where site 1 has no pass.
+  void EchoCells(const RunView& v, std::size_t s, std::size_t r, std::vector<std::string>& cells) const {
+#ifdef HELIOVEL_HAVE_TRUESKY
+    const double own = v.moon[s][r].topocentricKmh;
+    if (sites_ >= 2 && !v.rows[0][r].present) {
+      cells.resize(cells.size() + 2);
+      return;
+    }
+    const MoonEchoFigures e =
+        sites_ == 1 ? MoonEchoOf(own, freqMhz_) : MoonPathOf(v.moon[0][r].topocentricKmh, own, freqMhz_);
+    cells.push_back(VelocityCell(e.pathKmh));
+    cells.push_back(HzCell(e.shiftHz));
+#else
+    (void)v, (void)s, (void)r;  // --echo needs --moon, refused without ERFA
+    cells.resize(cells.size() + 2);
+#endif
+  }
   // SiteScanCells: the cells of a site in a scan row: its clock's, then its velocities'.
-  std::size_t SiteScanCells(bool local) const {
-    const std::size_t velocities = 2 + (shown_.trueSky ? 2 : 0) + (shown_.moon ? 3 : 0);
+  std::size_t SiteScanCells(std::size_t s, bool local) const {
+    const std::size_t velocities = 2 + (shown_.trueSky ? 2 : 0) + (shown_.moon ? 3 : 0) + (Echoes(s) ? 1 : 0);
     return (local ? 2 : 1) + 2 + velocities * (shown_.hz ? 2 : 1);
   }
 
@@ -70,7 +94,7 @@ class RowCells {
       const HourFigures& f = v.passes[s][r];
       const RowPass& row = v.rows[s][r];
       if (!row.present) {
-        cells.resize(cells.size() + SiteScanCells(local_[s].has_value()));
+        cells.resize(cells.size() + SiteScanCells(s, local_[s].has_value()));
         all = false;
         continue;
       }
@@ -89,6 +113,7 @@ class RowCells {
         Velocity(cells, v.moon[s][r].geocentricKmh);
         Velocity(cells, v.moon[s][r].moonSunKmh);
       }
+      if (Echoes(s)) EchoCells(v, s, r, cells);
       doppler_[s] = v.MatchVelocityKmh(matchOn_, s, r);
     }
     if (sites_ < 2) return 0;
@@ -206,7 +231,8 @@ TextPrintout::TextPrintout(const WindowSource& source, const PrintoutSubject& su
   facts_.byInstant = source.PairsByInstant();
   local_ = LocalClocks(subject.siteSpecs, sites);
   facts_.localTime = AnyLocalClock(local_);
-  const Shown shown{facts_.trueSky, facts_.moon, freqMhz.has_value()};
+  facts_.echo = facts_.echo && facts_.moon && freqMhz.has_value() && kind != PrintoutKind::kOverview;
+  const Shown shown{facts_.trueSky, facts_.moon, freqMhz.has_value(), facts_.echo};
   table_ = kind == PrintoutKind::kOverview ? OverviewTable(sites, shown, facts_.byInstant)
                                            : ScanTable(sites, shown, facts_.byInstant, local_);
 

@@ -76,7 +76,7 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
   // Beside the hour's changes, the rates at the instant itself (where the true sky is built).
   const std::vector<NowSiteRates> rates = sky ? NowRatesOf(request.sites, utcSeconds) : std::vector<NowSiteRates>{};
   if (request.format != OutputFormat::kText) {
-    if (sky) put = NowRatesColumns(rates, request.freqMhz, put);
+    if (sky) put = NowRatesColumns(rates, request.freqMhz, request.echo, put);
     WriteCsv(source, PrintoutKind::kNow, put, request.freqMhz, request.siteSpecs, &pick, request.echo);
   } else {
     PrintoutSubject subject;
@@ -86,7 +86,7 @@ std::string NowText(const PrintoutRequest& request, long long utcSeconds) {
     subject.echo = request.echo;
     const TextPrintout text(source, subject, pick);
     WriteText(text, put);
-    if (sky) out += "\n" + NowRatesText(rates, utcSeconds, request.freqMhz);
+    if (sky) out += "\n" + NowRatesText(rates, utcSeconds, request.freqMhz, request.echo);
     if (request.sites.size() >= 2) out += "\n" + NextSpanLine(request, utcSeconds) + "\n";
   }
   return out;

@@ -21,13 +21,18 @@ struct NowSiteRates {
 std::vector<NowSiteRates> NowRatesOf(const std::vector<ObserverSite>& sites, long long utcSeconds);
 
 // NowRatesText: the text band of the rates (80 columns), with each rate's shift (Hz) of a
-// signal of freqMhz when given; ends with a newline.
+// signal of freqMhz when given; with echo (and freqMhz) the Moon echo's rate and shift: one
+// site its own (MoonEchoOf), more sites the path from site 1 to each other (MoonPathOf). Ends
+// with a newline.
 std::string NowRatesText(const std::vector<NowSiteRates>& rates, long long utcSeconds,
-                         const std::optional<double>& freqMhz);
+                         const std::optional<double>& freqMhz, bool echo = false);
 
 // NowRatesColumns: a put for `now`'s CSV that passes it on to out with the rates' columns
 // after every row's own (its header's too): _rate_kmh, and with freqMhz _rate_hz, one row a
-// site in the sites' order. The returned put keeps what it is given; it must not outlive rates.
-TextPut NowRatesColumns(const std::vector<NowSiteRates>& rates, const std::optional<double>& freqMhz, TextPut out);
+// site in the sites' order; with echo (and freqMhz) then moon_echo_rate_kmh and _hz (one site)
+// or moon_path_rate_kmh and _hz (from site 1 to the row's site, empty on site 1's row). The
+// returned put keeps what it is given; it must not outlive rates.
+TextPut NowRatesColumns(const std::vector<NowSiteRates>& rates, const std::optional<double>& freqMhz, bool echo,
+                        TextPut out);
 
 }  // namespace heliovel

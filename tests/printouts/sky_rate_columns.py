@@ -9,6 +9,8 @@
     (_rate_kmh, _rate_hz) and changes no other;
   - `now` at a whole hour: its rate columns are the `scan --rate instant` row of that instant,
     to all digits;
+  - --echo: one site's echo twice its Moon topocentric figure, the path from site 1 to each
+    other site the sum of theirs, to all digits, hourly and instant, scan and now;
   - the refusals.
 """
 import csv
@@ -133,6 +135,35 @@ class SkyRate(unittest.TestCase):
                 for name in RATES + [n.replace("_kmh", "_hz") for n in RATES]:
                     self.assertEqual(rates[name], row[name], name)
 
+    def test_echo_is_twice_the_topocentric_and_the_path_the_sum(self):
+        def shift(mhz, kmh):
+            return -(mhz * 1e6) * (kmh / 3600) / 299792.458
+
+        texts = [t for t, _ in SITES]
+        cases = [(["scan", "--site", texts[0]] + WINDOW, rate) for rate in ("hour", "instant")]
+        cases += [(["scan"] + sum((["--site", t] for t in texts), []) + WINDOW, rate) for rate in ("hour", "instant")]
+        cases += [(["now", "--site", texts[0]], "now"), (["now", "--site", texts[0], "--site", texts[2]], "now")]
+        for args, rate in cases:
+            with self.subTest(args=args, rate=rate):
+                extra = [] if rate == "now" else ["--rate", rate]
+                rows = rows_of(run(args + ["--moon", "--echo", "--freq", "432", "--format", "csv"] + extra).stdout)
+                unit = "_rate" if rate in ("instant", "now") else ""
+                one = len(rows) == 1 or rows[0]["site"] == rows[1]["site"]
+                name = "moon_echo" if one else "moon_path"
+                by_instant = {}
+                for row in rows:
+                    by_instant.setdefault(row["utc"], {})[row["site"]] = row
+                for sites in by_instant.values():
+                    first = float(sites["1"]["moon_topocentric%s_kmh" % unit])
+                    for site, row in sites.items():
+                        if not one and site == "1":
+                            self.assertEqual(row[name + unit + "_kmh"], "")
+                            continue
+                        own = float(row["moon_topocentric%s_kmh" % unit])
+                        path = 2 * own if one else first + own
+                        self.assertEqual(row[name + unit + "_kmh"], repr(path), row["utc"])
+                        self.assertEqual(row[name + unit + "_hz"], repr(shift(432.0, path)), row["utc"])
+
     def test_refusals(self):
         one = ["--site", "46,124"]
         cases = [
@@ -142,6 +173,17 @@ class SkyRate(unittest.TestCase):
              "heliovel matches: option '--rate' belongs to 'heliovel scan' and 'heliovel overview'"),
             (["now"] + one + ["--rate", "instant"],
              "heliovel now: option '--rate' belongs to 'heliovel scan' and 'heliovel overview'"),
+            (["scan"] + one + WINDOW + ["--echo", "--freq", "144"], "heliovel scan: option '--echo' needs --moon and "
+             "--freq"),
+            (["scan"] + one + WINDOW + ["--moon", "--echo"], "heliovel scan: option '--echo' needs --moon and --freq"),
+            (["now"] + one + ["--moon", "--echo"], "heliovel now: option '--echo' needs --moon and --freq"),
+            (["scan"] + one + ["--site", "40,74"] + WINDOW + ["--moon", "--echo", "--freq", "144", "--clock", "zone"],
+             "heliovel scan: option '--echo' with two sites or more needs --clock utc (the path's ends at one "
+             "instant)"),
+            (["overview"] + one + WINDOW + ["--moon", "--echo", "--freq", "144"],
+             "heliovel overview: option '--echo' belongs to 'heliovel scan' and 'heliovel now'"),
+            (["matches"] + one + ["--site", "40,74"] + WINDOW + ["--echo"],
+             "heliovel matches: option '--echo' belongs to 'heliovel scan' and 'heliovel now'"),
         ]
         for args, line in cases:
             with self.subTest(args=args):

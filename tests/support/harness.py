@@ -77,6 +77,13 @@ def main(*names, cases=None):
     unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
 
 
+def skip(reason):
+    """Ends a script none of whose cases can run here as skipped: prints "skipped: REASON"
+    and exits with CTest's skip status. A single case calls self.skipTest instead."""
+    print("skipped: " + reason)
+    sys.exit(SKIP)
+
+
 def data(name):
     """Gives the bytes of a reference file from the data folder."""
     with open(os.path.join(DATA_DIR, name), "rb") as f:
@@ -494,34 +501,6 @@ def probe_answers(probe, lines, count, what):
 def is_on(word):
     """A feature word as CMake hands it on (ON/OFF, true-sky/no-true-sky, plot/no-plot)."""
     return not (word.upper() in ("OFF", "0", "FALSE", "NO") or word.startswith("no-"))
-
-
-# ---- checks gathered up, for scripts that report all failures at the end ----
-
-FAILURES = []
-
-
-def check(condition, message):
-    """Records a failure unless condition holds; prints the first twenty."""
-    if not condition:
-        FAILURES.append(message)
-        if len(FAILURES) <= 20:
-            print("FAIL: " + message)
-
-
-def finish():
-    """Gives the exit status of a checking script: 0 with no failure, 1 otherwise."""
-    if FAILURES:
-        print("%d failures" % len(FAILURES))
-        return 1
-    print("ok")
-    return 0
-
-
-def skip(reason):
-    """Ends the script as skipped, with its reason."""
-    print("skipped: " + reason)
-    sys.exit(SKIP)
 
 
 def forbid_network():

@@ -519,7 +519,7 @@ class TrueSky(PrintoutCase):
 
     def test_the_scans_csv_adds_the_true_sky_columns_and_keeps_the_classic_ones(self):
         if not true_sky():
-            self.skipTest("the true sky is switched off")
+            self.skipTest("the true sky is switched off (-DHELIOVEL_WITH_TRUE_SKY=OFF)")
         scan_csv = self.scan_csv
         plain_csv = read_csv(self.printout("scan", SKY_WINDOW + ["--format", "csv"]))
         self.assertEqual(len(scan_csv), 3 * 24 * 2, "CSV rows, not 3 days of hours for two sites")
@@ -545,7 +545,7 @@ class TrueSky(PrintoutCase):
 
     def test_the_scans_text_shows_both_kinds_cut_down_from_the_csv(self):
         if not true_sky():
-            self.skipTest("the true sky is switched off")
+            self.skipTest("the true sky is switched off (-DHELIOVEL_WITH_TRUE_SKY=OFF)")
         text = self.printout("scan", SKY_WINDOW + ["--true-sky"])
         self.assertTrue(all(len(l) <= 79 for l in text.splitlines()), "a line of the true-sky scan is wider than 79 columns")
         self.assertTrue("CLASSIC is this program's own" in text.replace("\n", " ")
@@ -566,7 +566,7 @@ class TrueSky(PrintoutCase):
 
     def test_the_overviews_day_holds_its_hours_geocentric_change_and_topocentric_extremes(self):
         if not true_sky():
-            self.skipTest("the true sky is switched off")
+            self.skipTest("the true sky is switched off (-DHELIOVEL_WITH_TRUE_SKY=OFF)")
         # A day of the overview: the geocentric change of its 00:00 hour and the topocentric
         # extremes of its hours, at the first hour of each.
         days = read_csv(self.printout("overview", SKY_WINDOW + ["--true-sky", "--format", "csv"]))
@@ -597,9 +597,9 @@ class TrueSky(PrintoutCase):
         # The plots: per site the classic curve and, in its colour, a dashed true-sky curve of the
         # same points on the same scale.
         if not true_sky():
-            self.skipTest("the true sky is switched off")
+            self.skipTest("the true sky is switched off (-DHELIOVEL_WITH_TRUE_SKY=OFF)")
         if not plot():
-            self.skipTest("the plot is switched off")
+            self.skipTest("the plot is switched off (-DHELIOVEL_WITH_PLOT=OFF)")
         with tempfile.TemporaryDirectory() as tmp:
             for command, classic, sky in (("scan", ["doppler_velocity_kmh"], ["true_sky_topocentric_kmh"]),
                                           ("overview", ["doppler_highest_kmh", "doppler_lowest_kmh"],

@@ -6,14 +6,12 @@ Exits 77 (skipped) only when cupsd is not installed or does not start."""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
 import harness as e
 
-SKIPPED = 77
 QUEUE = "heliovel-test"
 
 # A queue of CUPS's own "raw" kind with a file: device runs no process at all and so writes
@@ -79,12 +77,6 @@ AccessLog {root}/log/access_log
 PageLog {root}/log/page_log
 FileDevice Yes
 """
-
-
-def skip(reason):
-    """Ends the script as skipped, with the reason on stdout."""
-    print("SKIPPED: " + reason)
-    sys.exit(SKIPPED)
 
 
 class Spooler:
@@ -202,7 +194,7 @@ if __name__ == "__main__":
     problem = SPOOLER.start()
     if problem is not None:
         SPOOLER.stop()
-        skip(problem)
+        e.skip(problem)
     try:
         e.main()
     finally:

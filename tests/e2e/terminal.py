@@ -109,7 +109,7 @@ class LineEditor(TerminalCase):
 
     def setUp(self):
         if not has_line_editor():
-            self.skipTest("built without the line editor")
+            self.skipTest("the line editor is switched off (-DHELIOVEL_WITH_READLINE=OFF)")
 
     def site_answers(self, hardcopy, latitude, longitude):
         return [(b"Press Enter? ", b""), (b"Press Enter? ", b""), (b"Y/N ? ", hardcopy),

@@ -58,7 +58,7 @@ class SignalsAtAPrompt(unittest.TestCase):
 
     def setUp(self):
         if e.OPTIONS.get("editor") != "readline":
-            self.skipTest("built without the line editor")
+            self.skipTest("the line editor is switched off (-DHELIOVEL_WITH_READLINE=OFF)")
         self.dir = tempfile.TemporaryDirectory()  # where a core file would go
         self.addCleanup(self.dir.cleanup)
 

@@ -8,11 +8,11 @@ and a plot of the years 1 to 9999 is drawn within 1 GB of address space.
 import os
 import resource
 import subprocess
-import sys
 import tempfile
 import unittest
 
-PROGRAM = PEAK_RSS = None
+import harness
+
 PEAK_LIMIT_KB = 256 * 1024
 
 
@@ -28,7 +28,7 @@ class ManySites(unittest.TestCase):
     def test_ten_years_of_a_thousand_sites_as_csv_stay_under_256_mb(self):
         with tempfile.TemporaryDirectory() as work:
             peak_file = os.path.join(work, "peak")
-            command = [PEAK_RSS, peak_file, PROGRAM, "scan", *site_args(1000), "--from", "1995-01-01", "--to",
+            command = [harness.ARGS.peak_rss, peak_file, harness.PROGRAM, "scan", *site_args(1000), "--from", "1995-01-01", "--to",
                        "2004-12-31", "--format", "csv"]
             with open(os.devnull, "wb") as sink:
                 status = subprocess.run(command, stdout=sink, stderr=subprocess.PIPE, timeout=900).returncode
@@ -40,7 +40,7 @@ class ManySites(unittest.TestCase):
     def test_the_text_form_of_a_thousand_sites_shows_every_site_once(self):
         # One computing pass serves every band: each site's block appears once, its rows in order.
         window = ["--from", "1995-01-01", "--to", "1995-01-03"]
-        text = subprocess.run([PROGRAM, "scan", *site_args(1000), *window], capture_output=True,
+        text = subprocess.run([harness.PROGRAM, "scan", *site_args(1000), *window], capture_output=True,
                               check=True, timeout=300).stdout.decode()
         for s in (1, 500, 1000):
             self.assertEqual(text.count("- SITE %d -" % s), 1, "site %d" % s)
@@ -53,7 +53,7 @@ class ManySites(unittest.TestCase):
 
         with tempfile.TemporaryDirectory() as work:
             svg = os.path.join(work, "years.svg")
-            command = [PROGRAM, "overview", "--site", "46,124", "--from", "0001-01-01", "--to", "9999-12-31",
+            command = [harness.PROGRAM, "overview", "--site", "46,124", "--from", "0001-01-01", "--to", "9999-12-31",
                        "--format", "csv", "--plot", svg]
             with open(os.devnull, "wb") as sink:
                 run = subprocess.run(command, stdout=sink, stderr=subprocess.PIPE, preexec_fn=limit, timeout=900)
@@ -63,5 +63,4 @@ class ManySites(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, PEAK_RSS = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
+    harness.main("program", "peak_rss")

@@ -2,10 +2,10 @@
 """A century of day runs with a hardcopy: memory stays flat and the printer file holds
 exactly the rows and pages the run produced.
 
-    century_run.py HELIOVEL PEAK_RSS [YEARS]
+    century_run.py HELIOVEL PEAK_RSS YEARS
 
-The answers step through every calendar day from 1 January 1995 for YEARS years (default
-100): the program asks for the date whenever the next day is 28 or more; a day still inside
+The answers step through every calendar day from 1 January 1995 for YEARS years (100 as
+CTest runs it): the program asks for the date whenever the next day is 28 or more; a day still inside
 its month is confirmed, the day after a month's last gets the next month's first day. The
 screen goes to /dev/null, the hardcopy (answer Y) into a file. The same is run for January
 1995 alone, a few times, and the century's peak resident set size may pass the month's highest
@@ -15,9 +15,9 @@ the program as its child).
 import datetime
 import os
 import subprocess
-import sys
 import tempfile
 import time
+import unittest
 
 import harness
 from harness import MONTHS
@@ -54,7 +54,7 @@ def answers_and_days(months):
 def run(binary, peak_rss, months, workdir):
     """Runs the program for `months` months under the peak_rss helper; returns the peak
     resident set size in kB, the printer file's path, the expected day runs and the seconds
-    taken."""
+    taken. Fails with an AssertionError unless the program ends with status 0."""
     text, days = answers_and_days(months)
     answers = os.path.join(workdir, "answers-%d" % months)
     printer = os.path.join(workdir, "printer-%d.prn" % months)
@@ -68,7 +68,7 @@ def run(binary, peak_rss, months, workdir):
                                  stdin=stdin, stdout=stdout, env=env)
     seconds = time.monotonic() - start
     if status != 0:
-        sys.exit("FAIL: %d months: exit status %d" % (months, status))
+        raise AssertionError("%d months: exit status %d" % (months, status))
     with open(rss_file) as f:
         return int(f.read()), printer, days, seconds
 
@@ -135,40 +135,44 @@ def check_printer_file(path, days):
     return rows, form_feeds, pages, problems
 
 
-def main():
-    if len(sys.argv) not in (3, 4):
-        sys.exit(__doc__)
-    binary, peak_rss = sys.argv[1], sys.argv[2]
-    years = int(sys.argv[3]) if len(sys.argv) == 4 else 100
-    failed = False
-    with tempfile.TemporaryDirectory() as workdir:
-        month_peaks = []
-        for _ in range(MONTH_RUNS):
-            month_rss, month_prn, month_days, _ = run(binary, peak_rss, 1, workdir)
-            month_peaks.append(month_rss)
-        month_rss = max(month_peaks)
-        rows, form_feeds, pages, problems = check_printer_file(month_prn, month_days)
-        print("a month:   %d day runs, %d rows, %d form feeds, peak RSS %d kB (highest of %s)" % (
-            len(month_days), rows, form_feeds, month_rss, ", ".join(str(p) for p in month_peaks)))
-        for p in problems:
-            print("FAIL (a month):", p)
-            failed = True
+class CenturyOfDayRuns(unittest.TestCase):
+    """A month of day runs, a few times, and then the century, each checked as it ends."""
 
-        long_rss, long_prn, long_days, seconds = run(binary, peak_rss, 12 * years, workdir)
-        size = os.path.getsize(long_prn)
-        rows, form_feeds, pages, problems = check_printer_file(long_prn, long_days)
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.years = int(harness.ARGS.years)
+        binary, peak_rss = harness.PROGRAM, harness.ARGS.peak_rss
+        cls.month_peaks = []
+        for _ in range(MONTH_RUNS):
+            month_rss, cls.month_prn, cls.month_days, _ = run(binary, peak_rss, 1, cls.work.name)
+            cls.month_peaks.append(month_rss)
+        cls.month_rss = max(cls.month_peaks)
+        cls.long_rss, cls.long_prn, cls.long_days, cls.seconds = run(binary, peak_rss, 12 * cls.years, cls.work.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_a_months_printer_file_holds_its_rows_and_pages(self):
+        rows, form_feeds, pages, problems = check_printer_file(self.month_prn, self.month_days)
+        print("a month:   %d day runs, %d rows, %d form feeds, peak RSS %d kB (highest of %s)" % (
+            len(self.month_days), rows, form_feeds, self.month_rss, ", ".join(str(p) for p in self.month_peaks)))
+        self.assertEqual(problems, [], "a month")
+
+    def test_the_centurys_printer_file_holds_its_rows_and_pages(self):
+        size = os.path.getsize(self.long_prn)
+        rows, form_feeds, pages, problems = check_printer_file(self.long_prn, self.long_days)
         print("%d years: %d day runs, %d rows, %d pages, %d form feeds, %d printer bytes, peak RSS %d kB" % (
-            years, len(long_days), rows, pages, form_feeds, size, long_rss))
-        print("          %.1f s, %.0f hour passes per second" % (seconds, 24 * len(long_days) / seconds))
-        for p in problems:
-            print("FAIL (%d years):" % years, p)
-            failed = True
-    if long_rss - month_rss > MEMORY_SLACK_KB:
-        print("FAIL: peak RSS %d kB after %d years, %d kB after a month (more than %d kB above)" % (
-            long_rss, years, month_rss, MEMORY_SLACK_KB))
-        failed = True
-    return 1 if failed else 0
+            self.years, len(self.long_days), rows, pages, form_feeds, size, self.long_rss))
+        print("          %.1f s, %.0f hour passes per second" % (self.seconds, 24 * len(self.long_days) / self.seconds))
+        self.assertEqual(problems, [], "%d years" % self.years)
+
+    def test_the_centurys_peak_memory_is_the_months(self):
+        self.assertLessEqual(self.long_rss - self.month_rss, MEMORY_SLACK_KB,
+                             "peak RSS %d kB after %d years, %d kB after a month" % (
+                                 self.long_rss, self.years, self.month_rss))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.main("program", "peak_rss", "years")

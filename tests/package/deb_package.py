@@ -14,8 +14,8 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
+import unittest
 
 import harness
 
@@ -63,34 +63,14 @@ def git_baseline(tree):
     return True
 
 
-def check_tree_clean(tree):
-    """Checks that the build changed no file of the tree and left none that git would see."""
-    changed = run(["git", "-C", tree, "diff", "--name-only"]).stdout.split()
-    new = run(["git", "-C", tree, "ls-files", "--others", "--exclude-standard"]).stdout.split()
-    harness.check(not changed, "the package build changed files of the tree: %s" % changed[:10])
-    harness.check(not new, "the package build left files that git sees (not in .gitignore): %s" % new[:10])
-
-
 def build(tree):
-    """Builds the source and binary packages from tree; gives True when dpkg-buildpackage did."""
+    """Builds the source and binary packages from tree; gives dpkg-buildpackage's
+    CompletedProcess."""
     env = dict(os.environ, LC_ALL="C.UTF-8")
     # Options from outside (nostrip, nocheck, profiles) would build another package.
     for name in ("DEB_BUILD_OPTIONS", "DEB_BUILD_PROFILES", "MAKEFLAGS", "DH_VERBOSE"):
         env.pop(name, None)
-    made = run(["dpkg-buildpackage", "-us", "-uc", "-j4"], cwd=tree, env=env, timeout=BUILD_TIMEOUT)
-    harness.check(made.returncode == 0,
-                  "dpkg-buildpackage failed (%d): %s%s" % (made.returncode, made.stdout[-3000:], made.stderr[-3000:]))
-    return made.returncode == 0
-
-
-def check_lintian(changes):
-    """Runs lintian on the upload and checks that it reports no error and no warning that an
-    override in debian/ does not explain."""
-    linted = run(["lintian", "--fail-on", "error,warning", "--display-info", "--show-overrides", changes], timeout=600)
-    print("lintian:\n" + linted.stdout + linted.stderr)
-    tags = [l for l in linted.stdout.splitlines() if re.match(r"^[EW]: ", l)]
-    harness.check(linted.returncode == 0 and not tags,
-                  "lintian (%d) reports: %s" % (linted.returncode, tags or linted.stderr[-2000:]))
+    return run(["dpkg-buildpackage", "-us", "-uc", "-j4"], cwd=tree, env=env, timeout=BUILD_TIMEOUT)
 
 
 def build_id(path):
@@ -105,77 +85,118 @@ def has_debug_info(path):
     return ".debug_info" in run(["readelf", "-S", "-W", path]).stdout
 
 
-def check_contents(deb, dbgsym, root, version):
-    """Checks the binary package's fields and files, unpacked into root, and the dbgsym
-    package's debug symbols of the program."""
-    fields = {name: run(["dpkg-deb", "-f", deb, name]).stdout.strip() for name in ("Version", "Depends")}
-    harness.check(fields["Version"] == version, "the package's version %r is not %r" % (fields["Version"], version))
-    for library in ("libc6", "libcairo2", "libdate-tz", "liberfa", "libreadline"):
-        harness.check(library in fields["Depends"], "Depends does not name %s: %r" % (library, fields["Depends"]))
-    subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
-    for path in ("usr/bin/heliovel", "usr/share/man/man1/heliovel.1.gz", "usr/share/bash-completion/completions/heliovel",
-                 "usr/share/doc/heliovel/copyright", "usr/share/doc/heliovel/changelog.gz"):
-        harness.check(os.path.isfile(os.path.join(root, path)), "the package has no " + path)
-    licenses = glob.glob(os.path.join(root, "usr/share/doc/heliovel/LICENSE*"))
-    harness.check(not licenses, "the package carries the license beside its copyright file: %s" % licenses)
-    modules = glob.glob(os.path.join(root, "usr/lib/*/heliovel/heliovel-*.so"))
-    harness.check(any(m.endswith("/heliovel-plot.so") for m in modules), "the package has no plot module: %s" % modules)
-    program = os.path.join(root, "usr/bin/heliovel")
-    for elf in [program] + modules:
-        harness.check(not has_debug_info(elf), "%s is not stripped" % os.path.relpath(elf, root))
-    ident = build_id(program)
-    harness.check(ident is not None, "the program has no build ID")
-    if ident:
-        symbols = "./usr/lib/debug/.build-id/%s/%s.debug" % (ident[:2], ident[2:])
-        listed = run(["dpkg-deb", "-c", dbgsym]).stdout
-        harness.check(symbols in listed, "the -dbgsym package has no %s" % symbols)
-    return program
+class DebPackage(unittest.TestCase):
+    """One package build from a copy of the tree, then its tree, upload, contents and program."""
 
-
-def check_runs(program, version, tmp):
-    """Runs the unpacked program: its version, a site with a time zone (through the date
-    library) and a plot (with the module found relative to the program)."""
-    shown = run([program, "--version"], timeout=60)
-    harness.check(shown.returncode == 0 and shown.stdout == "heliovel %s\n" % version,
-                  "--version of the unpacked program: %d %r" % (shown.returncode, shown.stdout))
-    zoned = run([program, "scan", "--site", "52.52N,13.40E,34m,Europe/Berlin", "--from", "1995-07-01", "--to",
-                 "1995-07-01"])
-    harness.check(zoned.returncode == 0 and "TIME ZONE Europe/Berlin" in zoned.stdout,
-                  "the unpacked program reads no zone: %d %r" % (zoned.returncode, zoned.stderr))
-    svg = os.path.join(tmp, "plot.svg")
-    drawn = run([program, "scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--plot", svg])
-    harness.check(drawn.returncode == 0 and os.path.exists(svg) and os.path.getsize(svg) > 1000,
-                  "the unpacked program draws no plot: %d %r" % (drawn.returncode, drawn.stderr))
-
-
-def main():
-    source, version = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with tempfile.TemporaryDirectory() as tmp:
+    @classmethod
+    def setUpClass(cls):
+        cls.version = harness.ARGS.version
+        cls.work = tempfile.TemporaryDirectory()
+        tmp = cls.work.name
         # dpkg-buildpackage writes the packages beside the tree, so the tree is one level down.
-        tree = os.path.join(tmp, "heliovel")
-        copy_tree(source, tree)
-        logged = run(["dpkg-parsechangelog", "-S", "Version"], cwd=tree).stdout.strip()
-        harness.check(logged == version, "debian/changelog's version %r is not the project's %r" % (logged, version))
-        tracked = git_baseline(tree)
-        if not build(tree):
-            return harness.finish()
-        if tracked:
-            check_tree_clean(tree)
-        changes = glob.glob(os.path.join(tmp, "heliovel_*.changes"))
-        debs = {os.path.basename(d): d for d in glob.glob(os.path.join(tmp, "*.deb"))}
+        cls.tree = os.path.join(tmp, "heliovel")
+        copy_tree(os.path.abspath(harness.ARGS.source_dir), cls.tree)
+        cls.logged = run(["dpkg-parsechangelog", "-S", "Version"], cwd=cls.tree).stdout.strip()
+        cls.tracked = git_baseline(cls.tree)
+        cls.made = build(cls.tree)
+        cls.changes = glob.glob(os.path.join(tmp, "heliovel_*.changes"))
+        cls.debs = {os.path.basename(d): d for d in glob.glob(os.path.join(tmp, "*.deb"))}
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-        deb, dbgsym = ("%s_%s_%s.deb" % (name, version, arch) for name in ("heliovel", "heliovel-dbgsym"))
-        harness.check(len(changes) == 1 and deb in debs and dbgsym in debs,
-                      "dpkg-buildpackage made %s and %s" % (changes, sorted(debs)))
-        if len(changes) != 1 or deb not in debs or dbgsym not in debs:
-            return harness.finish()
-        check_lintian(changes[0])
-        root = os.path.join(tmp, "root")
-        os.mkdir(root)
-        program = check_contents(debs[deb], debs[dbgsym], root, version)
-        check_runs(program, version, tmp)
-    return harness.finish()
+        cls.deb, cls.dbgsym = ("%s_%s_%s.deb" % (name, cls.version, arch) for name in ("heliovel", "heliovel-dbgsym"))
+        cls.root = os.path.join(tmp, "root")
+        os.mkdir(cls.root)
+        cls.program = os.path.join(cls.root, "usr/bin/heliovel")
+        if cls.made.returncode == 0 and cls.deb in cls.debs:
+            subprocess.run(["dpkg-deb", "-x", cls.debs[cls.deb], cls.root], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def assert_built(self):
+        """Fails unless dpkg-buildpackage succeeded and made the upload and both packages."""
+        made = self.made
+        self.assertEqual(made.returncode, 0, "dpkg-buildpackage failed: %s%s" % (made.stdout[-3000:], made.stderr[-3000:]))
+        self.assertTrue(len(self.changes) == 1 and self.deb in self.debs and self.dbgsym in self.debs,
+                        "dpkg-buildpackage made %s and %s" % (self.changes, sorted(self.debs)))
+
+    def test_the_changelogs_version_is_the_projects(self):
+        self.assertEqual(self.logged, self.version, "debian/changelog's version")
+
+    def test_the_package_builds(self):
+        self.assert_built()
+
+    def test_the_build_leaves_the_tree_as_it_was(self):
+        # The build changed no file of the tree and left none that git would see.
+        if not self.tracked:
+            self.skipTest("no git to see the tree's files with")
+        self.assertEqual(self.made.returncode, 0, "dpkg-buildpackage failed")
+        changed = run(["git", "-C", self.tree, "diff", "--name-only"]).stdout.split()
+        new = run(["git", "-C", self.tree, "ls-files", "--others", "--exclude-standard"]).stdout.split()
+        self.assertFalse(changed, "the package build changed files of the tree: %s" % changed[:10])
+        self.assertFalse(new, "the package build left files that git sees (not in .gitignore): %s" % new[:10])
+
+    def test_lintian_reports_nothing_unexplained(self):
+        # No error and no warning that an override in debian/ does not explain.
+        self.assert_built()
+        linted = run(["lintian", "--fail-on", "error,warning", "--display-info", "--show-overrides", self.changes[0]],
+                     timeout=600)
+        print("lintian:\n" + linted.stdout + linted.stderr)
+        tags = [l for l in linted.stdout.splitlines() if re.match(r"^[EW]: ", l)]
+        self.assertTrue(linted.returncode == 0 and not tags,
+                        "lintian (%d) reports: %s" % (linted.returncode, tags or linted.stderr[-2000:]))
+
+    def test_the_packages_fields_name_its_version_and_libraries(self):
+        self.assert_built()
+        deb = self.debs[self.deb]
+        fields = {name: run(["dpkg-deb", "-f", deb, name]).stdout.strip() for name in ("Version", "Depends")}
+        self.assertEqual(fields["Version"], self.version, "the package's version")
+        for library in ("libc6", "libcairo2", "libdate-tz", "liberfa", "libreadline"):
+            with self.subTest(library):
+                self.assertIn(library, fields["Depends"], "Depends")
+
+    def test_the_package_carries_its_files_stripped(self):
+        self.assert_built()
+        root = self.root
+        for path in ("usr/bin/heliovel", "usr/share/man/man1/heliovel.1.gz",
+                     "usr/share/bash-completion/completions/heliovel",
+                     "usr/share/doc/heliovel/copyright", "usr/share/doc/heliovel/changelog.gz"):
+            with self.subTest(path):
+                self.assertTrue(os.path.isfile(os.path.join(root, path)), "the package has no " + path)
+        licenses = glob.glob(os.path.join(root, "usr/share/doc/heliovel/LICENSE*"))
+        self.assertFalse(licenses, "the package carries the license beside its copyright file: %s" % licenses)
+        modules = glob.glob(os.path.join(root, "usr/lib/*/heliovel/heliovel-*.so"))
+        self.assertTrue(any(m.endswith("/heliovel-plot.so") for m in modules), "the package has no plot module: %s"
+                        % modules)
+        for elf in [self.program] + modules:
+            with self.subTest(os.path.relpath(elf, root)):
+                self.assertFalse(has_debug_info(elf), "not stripped")
+
+    def test_the_dbgsym_package_holds_the_programs_debug_symbols(self):
+        self.assert_built()
+        ident = build_id(self.program)
+        self.assertIsNotNone(ident, "the program has no build ID")
+        symbols = "./usr/lib/debug/.build-id/%s/%s.debug" % (ident[:2], ident[2:])
+        listed = run(["dpkg-deb", "-c", self.debs[self.dbgsym]]).stdout
+        self.assertIn(symbols, listed, "the -dbgsym package's files")
+
+    def test_the_unpacked_program_runs_with_what_it_carries(self):
+        # Its version, a site with a time zone (through the date library) and a plot (with the
+        # module found relative to the program).
+        self.assert_built()
+        program = self.program
+        shown = run([program, "--version"], timeout=60)
+        self.assertEqual((shown.returncode, shown.stdout), (0, "heliovel %s\n" % self.version),
+                         "--version of the unpacked program")
+        zoned = run([program, "scan", "--site", "52.52N,13.40E,34m,Europe/Berlin", "--from", "1995-07-01", "--to",
+                     "1995-07-01"])
+        self.assertTrue(zoned.returncode == 0 and "TIME ZONE Europe/Berlin" in zoned.stdout,
+                        "the unpacked program reads no zone: %d %r" % (zoned.returncode, zoned.stderr))
+        svg = os.path.join(self.work.name, "plot.svg")
+        drawn = run([program, "scan", "--site", "46,124", "--from", "1995-01-01", "--to", "1995-01-02", "--plot", svg])
+        self.assertTrue(drawn.returncode == 0 and os.path.exists(svg) and os.path.getsize(svg) > 1000,
+                        "the unpacked program draws no plot: %d %r" % (drawn.returncode, drawn.stderr))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.main("source_dir", "version")

@@ -8,13 +8,12 @@ import select
 import signal
 import socket
 import subprocess
-import sys
 import time
 import unittest
 
+import harness
 from rigctld import Rigctld, free_port
 
-PROBE = None
 REPLY_MS = 1000
 RETRY_MS = 500
 
@@ -23,7 +22,7 @@ class Probe:
     """The rig_probe program on one address, one Tune per line asked."""
 
     def __init__(self, address):
-        self.process = subprocess.Popen([PROBE, address, str(REPLY_MS), str(RETRY_MS)], stdin=subprocess.PIPE,
+        self.process = subprocess.Popen([harness.ARGS.probe, address, str(REPLY_MS), str(RETRY_MS)], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE)
 
     def tune(self, hz, within=10.0):
@@ -140,5 +139,4 @@ class RigClientWithoutRigctld(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROBE = sys.argv.pop(1)
-    unittest.main(verbosity=2)
+    harness.main("probe")

@@ -1,11 +1,15 @@
 """The one harness of every Python test of heliovel: running the real program, the reference
 run date, the program's month names and number text, the answers of a day run, the curves of
-a plot's SVG, and the two ways a script reports (unittest cases, or checks gathered up).
+a plot's SVG, the one entry point of every script, and the one way a whole script is skipped.
 
-The end-to-end scripts under tests/e2e are run as
+Every script is a unittest module that ends with harness.main(NAMES...), which takes the
+script's own positional arguments by those names (into ARGS; "program" and "data_dir" also
+set PROGRAM and DATA_DIR), then key=value options (into OPTIONS), then unittest's own
+arguments, runs its cases and exits 0 when all passed, 1 otherwise. The end-to-end scripts
+under tests/e2e are run as
     python3 SCRIPT.py PROGRAM DATA_DIR [key=value ...] [unittest args]
-where PROGRAM is the built heliovel and DATA_DIR holds the reference transcripts; the others
-take arguments of their own and report through check() and finish().
+A case that can't run here calls self.skipTest(reason); a script none of whose cases can run
+calls skip(reason), which prints "skipped: REASON" and exits 77, CTest's skip status.
 """
 import datetime
 import fcntl
@@ -18,6 +22,7 @@ import sys
 import tempfile
 import termios
 import time
+import types
 import unittest
 from decimal import Decimal, ROUND_HALF_UP
 
@@ -34,6 +39,8 @@ TIMEOUT = 20.0
 PROGRAM = None
 DATA_DIR = None
 OPTIONS = {}
+# The script's own positional arguments, by the names it gave main.
+ARGS = types.SimpleNamespace()
 
 # The line printed after each hour's answer; a hardcopy row follows each one.
 ANSWER_LINE = b"Solar time, earth tilt, and Lat. Long. = "
@@ -41,22 +48,40 @@ ANSWER_LINE = b"Solar time, earth tilt, and Lat. Long. = "
 ROW_RE = re.compile(rb"[A-Z]{3} \S+ +\S+ +\d\d:\d\d ")
 
 
-def main():
-    """Takes PROGRAM DATA_DIR [key=value ...] from the command line, runs the unittest cases
-    of the calling script and exits with their status."""
+def main(*names, cases=None):
+    """Takes the script's positional arguments named by `names` (default: program, data_dir)
+    into ARGS, then key=value options into OPTIONS; runs the calling script's unittest cases
+    (with `cases`, a mapping from the word in the argument named "case" to the TestCase class
+    it runs, only that class) and exits 0 when they all passed, 1 otherwise."""
     global PROGRAM, DATA_DIR
-    if len(sys.argv) < 3:
-        sys.exit("usage: %s PROGRAM DATA_DIR [key=value ...]" % sys.argv[0])
-    PROGRAM = os.path.abspath(sys.argv[1])
-    DATA_DIR = os.path.abspath(sys.argv[2])
+    names = names or ("program", "data_dir")
+    if len(sys.argv) < 1 + len(names):
+        sys.exit("usage: %s %s [key=value ...]" % (sys.argv[0], " ".join(n.upper() for n in names)))
+    for name, value in zip(names, sys.argv[1:]):
+        setattr(ARGS, name, value)
+    if "program" in names:
+        PROGRAM = ARGS.program = os.path.abspath(ARGS.program)
+    if "data_dir" in names:
+        DATA_DIR = ARGS.data_dir = os.path.abspath(ARGS.data_dir)
     rest = []
-    for arg in sys.argv[3:]:
+    for arg in sys.argv[1 + len(names):]:
         if "=" in arg and not arg.startswith("-"):
             key, value = arg.split("=", 1)
             OPTIONS[key] = value
         else:
             rest.append(arg)
+    if cases is not None:
+        if ARGS.case not in cases:
+            sys.exit("%s: no case %r (%s)" % (sys.argv[0], ARGS.case, ", ".join(cases)))
+        rest = [cases[ARGS.case].__name__] + rest
     unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+def skip(reason):
+    """Ends a script none of whose cases can run here as skipped: prints "skipped: REASON"
+    and exits with CTest's skip status. A single case calls self.skipTest instead."""
+    print("skipped: " + reason)
+    sys.exit(SKIP)
 
 
 def data(name):
@@ -464,47 +489,18 @@ def astropy_time(utc_jd, delta_t):
 
 
 def probe_answers(probe, lines, count, what):
-    """The probe's answer lines to the question lines, one per case; None (after a FAIL line
-    naming what the cases are) when it gives another number of them than count."""
+    """The probe's answer lines to the question lines, one per case; fails with an
+    AssertionError naming what the cases are when it gives another number of them than count."""
     result = subprocess.run([probe], input=lines, capture_output=True, text=True, check=True)
     answers = result.stdout.split("\n")[:-1]
     if len(answers) != count:
-        print(f"FAIL: the probe gave {len(answers)} lines for {count} {what}")
-        return None
+        raise AssertionError(f"the probe gave {len(answers)} lines for {count} {what}")
     return answers
 
 
 def is_on(word):
     """A feature word as CMake hands it on (ON/OFF, true-sky/no-true-sky, plot/no-plot)."""
     return not (word.upper() in ("OFF", "0", "FALSE", "NO") or word.startswith("no-"))
-
-
-# ---- checks gathered up, for scripts that report all failures at the end ----
-
-FAILURES = []
-
-
-def check(condition, message):
-    """Records a failure unless condition holds; prints the first twenty."""
-    if not condition:
-        FAILURES.append(message)
-        if len(FAILURES) <= 20:
-            print("FAIL: " + message)
-
-
-def finish():
-    """Gives the exit status of a checking script: 0 with no failure, 1 otherwise."""
-    if FAILURES:
-        print("%d failures" % len(FAILURES))
-        return 1
-    print("ok")
-    return 0
-
-
-def skip(reason):
-    """Ends the script as skipped, with its reason."""
-    print("skipped: " + reason)
-    sys.exit(SKIP)
 
 
 def forbid_network():

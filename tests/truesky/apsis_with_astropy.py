@@ -18,10 +18,10 @@ part by a few minutes towards 2150. python3-ephem cannot serve here: its Sun dis
 single-precision float (about 15 km), which leaves the flat extreme uncertain by hours.
 
 Each probe instant must lie within 15 minutes of astropy's, and both must agree on whether the
-year holds an apsis of the kind. Exit 77 (skip) when astropy is missing.
+year holds an apsis of the kind.
 """
 
-import sys
+import unittest
 
 import harness
 
@@ -31,76 +31,66 @@ YEARS = [1840, 1850, 1901, 1950, 1995, 2000, 2013, 2024, 2026, 2050, 2099, 2150]
 # Any connection attempt is refused and remembered, before astropy is imported.
 network_attempts = harness.forbid_network()
 
+import numpy as np  # noqa: E402
+from astropy import units as u  # noqa: E402
+from astropy.coordinates import get_body_barycentric  # noqa: E402
+from astropy.time import Time  # noqa: E402
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    try:
-        import numpy as np
-        from astropy import units as u
-        from astropy.coordinates import get_body_barycentric
-        from astropy.time import Time
-    except ImportError as error:
-        print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
-              "Debian: apt-get install python3-astropy")
-        return harness.SKIP
-    harness.astropy_as_the_program()
 
-    def distance_km(jd):
-        t = Time(jd, format="jd", scale="utc")
-        sun = get_body_barycentric("sun", t, ephemeris="builtin")
-        earth = get_body_barycentric("earth", t, ephemeris="builtin")
-        return np.sqrt(np.sum((sun - earth).xyz.to_value(u.km) ** 2, axis=0))
+def distance_km(jd):
+    t = Time(jd, format="jd", scale="utc")
+    sun = get_body_barycentric("sun", t, ephemeris="builtin")
+    earth = get_body_barycentric("earth", t, ephemeris="builtin")
+    return np.sqrt(np.sum((sun - earth).xyz.to_value(u.km) ** 2, axis=0))
 
-    def astropy_apsis(year, sign):
-        """The first apsis of the year (sign +1 perihelion, -1 aphelion), UTC JD, and whether it
-        lies in the year; for a year that holds none the nearest one outside it."""
-        start = Time(f"{year:04d}-01-01", scale="utc").jd
-        end = Time(f"{year + 1:04d}-01-01", scale="utc").jd
-        coarse = start - 10 + np.arange(0, end - start + 20, 0.25)
-        d = sign * distance_km(coarse)
-        minima = [i for i in range(1, len(d) - 1) if d[i] < d[i - 1] and d[i] <= d[i + 1]]
-        found = []
-        for i in minima:
-            fine = coarse[i] - 1 + np.arange(0, 2 * 1440 + 1) / 1440.0
-            f = sign * distance_km(fine)
-            found.append(fine[int(np.argmin(f))])
-        inside = [jd for jd in found if start <= jd < end]
-        if inside:
-            return inside[0], True
-        return min(found, key=lambda jd: min(abs(jd - start), abs(jd - end))), False
 
-    cases = [(y, kind) for y in YEARS for kind in ("perihelion", "aphelion")]
-    lines = "".join(f"apsis {y} {kind}\n" for y, kind in cases)
-    answers = harness.probe_answers(sys.argv[1], lines, len(cases), "apsides")
-    if answers is None:
-        return 1
+def astropy_apsis(year, sign):
+    """The first apsis of the year (sign +1 perihelion, -1 aphelion), UTC JD, and whether it
+    lies in the year; for a year that holds none the nearest one outside it."""
+    start = Time(f"{year:04d}-01-01", scale="utc").jd
+    end = Time(f"{year + 1:04d}-01-01", scale="utc").jd
+    coarse = start - 10 + np.arange(0, end - start + 20, 0.25)
+    d = sign * distance_km(coarse)
+    minima = [i for i in range(1, len(d) - 1) if d[i] < d[i - 1] and d[i] <= d[i + 1]]
+    found = []
+    for i in minima:
+        fine = coarse[i] - 1 + np.arange(0, 2 * 1440 + 1) / 1440.0
+        f = sign * distance_km(fine)
+        found.append(fine[int(np.argmin(f))])
+    inside = [jd for jd in found if start <= jd < end]
+    if inside:
+        return inside[0], True
+    return min(found, key=lambda jd: min(abs(jd - start), abs(jd - end))), False
 
-    failures = 0
-    worst = 0.0
-    print("year kind        program UTC          astropy UTC          difference")
-    for (year, kind), answer in zip(cases, answers):
-        jd, km, inside = answer.split()
-        jd = float(jd)
-        want, want_inside = astropy_apsis(year, 1 if kind == "perihelion" else -1)
-        minutes = (jd - want) * 1440
-        worst = max(worst, abs(minutes))
-        ok = abs(minutes) <= TOLERANCE_MINUTES and (inside == "1") == want_inside
-        failures += not ok
-        show = lambda x: Time(x, format="jd", scale="utc").iso[:16]
-        outside = "" if want_inside else " (none in the year: the nearest)"
-        print(f"{year} {kind:10}  {show(jd)}  {show(want)}  {minutes:+6.2f} min  {'ok' if ok else 'FAIL'}{outside}")
-    print(f"largest difference {worst:.2f} min (allowed {TOLERANCE_MINUTES})")
-    if network_attempts:
-        print(f"FAIL: {len(network_attempts)} attempt(s) to use the network")
-        failures += 1
-    if failures:
-        print(f"FAIL: {failures} apsis/apsides")
-        return 1
-    print("PASS")
-    return 0
+
+def show(jd):
+    return Time(jd, format="jd", scale="utc").iso[:16]
+
+
+class ApsidesAgainstAstropy(unittest.TestCase):
+    def test_each_apsis_lies_within_15_minutes_of_astropys_and_in_the_same_year(self):
+        harness.astropy_as_the_program()
+        cases = [(y, kind) for y in YEARS for kind in ("perihelion", "aphelion")]
+        lines = "".join(f"apsis {y} {kind}\n" for y, kind in cases)
+        answers = harness.probe_answers(harness.ARGS.probe, lines, len(cases), "apsides")
+        worst = 0.0
+        print("year kind        program UTC          astropy UTC          difference")
+        for (year, kind), answer in zip(cases, answers):
+            with self.subTest(year=year, kind=kind):
+                jd, km, inside = answer.split()
+                jd = float(jd)
+                want, want_inside = astropy_apsis(year, 1 if kind == "perihelion" else -1)
+                minutes = (jd - want) * 1440
+                worst = max(worst, abs(minutes))
+                ok = abs(minutes) <= TOLERANCE_MINUTES and (inside == "1") == want_inside
+                outside = "" if want_inside else " (none in the year: the nearest)"
+                print(f"{year} {kind:10}  {show(jd)}  {show(want)}  {minutes:+6.2f} min  "
+                      f"{'ok' if ok else 'FAIL'}{outside}")
+                self.assertLessEqual(abs(minutes), TOLERANCE_MINUTES, "program %s, astropy %s" % (show(jd), show(want)))
+                self.assertEqual(inside == "1", want_inside, "whether the year holds the apsis")
+        print(f"largest difference {worst:.2f} min (allowed {TOLERANCE_MINUTES})")
+        self.assertEqual(network_attempts, [], "attempts to use the network")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.main("probe")

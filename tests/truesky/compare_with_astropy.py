@@ -19,13 +19,12 @@ not the series itself.
 
 Each figure is the growth of the distance over the printed hour, km/h; the two must agree to
 within 0.05 km/h. The probe's run and astropy's work are timed, and any attempt at a network
-connection fails the test. Exit 77 (skip) when astropy is missing.
+connection fails the test.
 """
 
 import datetime
-import os
-import sys
 import time
+import unittest
 
 import harness
 
@@ -47,6 +46,10 @@ SUMMER_ROWS = {(1995, 7, 4, 12), (2099, 9, 30, 21)}
 # Any connection attempt is refused and remembered, before astropy is imported.
 network_attempts = harness.forbid_network()
 
+import numpy as np  # noqa: E402
+from astropy import units as u  # noqa: E402
+from astropy.coordinates import EarthLocation, get_body_barycentric  # noqa: E402
+
 
 def expected_utc_jd(year, month, day, hour, meridian_west):
     utc = datetime.datetime(year, month, day) + datetime.timedelta(hours=hour + meridian_west / 15)
@@ -54,80 +57,57 @@ def expected_utc_jd(year, month, day, hour, meridian_west):
     return 2451545.0 + since_j2000.days + since_j2000.seconds / 86400.0
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    probe = sys.argv[1]
+def distances_km(location, t):
+    sun = get_body_barycentric("sun", t, ephemeris="builtin")
+    earth = get_body_barycentric("earth", t, ephemeris="builtin")
+    geocentric = (sun - earth).xyz.to_value(u.km)
+    observer, _ = location.get_gcrs_posvel(t)
+    topocentric = geocentric - observer.xyz.to_value(u.km)
+    return np.sqrt(np.sum(topocentric ** 2)), np.sqrt(np.sum(geocentric ** 2))
 
-    try:
-        import numpy as np
-        from astropy import units as u
-        from astropy.coordinates import EarthLocation, get_body_barycentric
-    except ImportError as error:
-        print(f"SKIP: astropy is not available for {sys.executable} ({error}); "
-              "Debian: apt-get install python3-astropy")
-        return harness.SKIP
 
-    # Polar motion 0, as in the program (astropy would read it from its IERS-B table); dates
-    # outside 1900-2100 and outside the leap-second table only warn.
-    harness.astropy_as_the_program()
+class TrueSkyColumnAgainstAstropy(unittest.TestCase):
+    def test_each_rows_instant_and_hourly_change_agree(self):
+        # Polar motion 0, as in the program (astropy would read it from its IERS-B table); dates
+        # outside 1900-2100 and outside the leap-second table only warn.
+        harness.astropy_as_the_program()
+        cases = [(site, row) for site in SITES for row in ROWS]
+        probe_input = "".join("%r %r %r %d %d %d %d\n" % (site + row) for site, row in cases)
+        started = time.monotonic()
+        lines = harness.probe_answers(harness.ARGS.probe, probe_input, len(cases), "rows")
+        probe_seconds = time.monotonic() - started
 
-    cases = [(site, row) for site in SITES for row in ROWS]
-    probe_input = "".join("%r %r %r %d %d %d %d\n" % (site + row) for site, row in cases)
-    started = time.monotonic()
-    lines = harness.probe_answers(probe, probe_input, len(cases), "rows")
-    probe_seconds = time.monotonic() - started
-    if lines is None:
-        return 1
+        worst = 0.0
+        started = time.monotonic()
+        print("site (lat, lon W, ft)   row (zone clock)     program topo/geo km/h    astropy topo/geo km/h")
+        for (site, row), line in zip(cases, lines):
+            with self.subTest(site=site, row=row):
+                meridian, utc_jd, delta_t, topo, geo = (float(x) for x in line.split())
+                year, month, day, hour = row
+                want_meridian = standard_meridian(site[1]) - (15 if row in SUMMER_ROWS else 0)
+                want_utc = expected_utc_jd(year, month, day, hour, want_meridian)
+                self.assertLessEqual(abs(meridian - want_meridian), 1e-9, "zone meridian %r, want %r"
+                                     % (meridian, want_meridian))
+                self.assertLessEqual(abs(utc_jd - want_utc), 1e-8, "UTC JD %r, want %r" % (utc_jd, want_utc))
+                location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
+                                                       height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
+                topo_now, geo_now = distances_km(location, harness.astropy_time(utc_jd, delta_t))
+                topo_later, geo_later = distances_km(location, harness.astropy_time(utc_jd + 1.0 / 24, delta_t))
+                want_topo = topo_later - topo_now
+                want_geo = geo_later - geo_now
+                error = max(abs(topo - want_topo), abs(geo - want_geo))
+                worst = max(worst, error)
+                verdict = "ok" if error <= TOLERANCE_KMH else "FAIL"
+                print(f"{str(site):22} {year:04d}-{month:02d}-{day:02d} {hour:02d}:00  "
+                      f"{topo:11.4f} {geo:10.4f}   {want_topo:11.4f} {want_geo:10.4f}  {verdict}")
+                self.assertLessEqual(error, TOLERANCE_KMH, "program %r/%r, astropy %r/%r"
+                                     % (topo, geo, want_topo, want_geo))
+        astropy_seconds = time.monotonic() - started
 
-    def distances_km(location, t):
-        sun = get_body_barycentric("sun", t, ephemeris="builtin")
-        earth = get_body_barycentric("earth", t, ephemeris="builtin")
-        geocentric = (sun - earth).xyz.to_value(u.km)
-        observer, _ = location.get_gcrs_posvel(t)
-        topocentric = geocentric - observer.xyz.to_value(u.km)
-        return np.sqrt(np.sum(topocentric ** 2)), np.sqrt(np.sum(geocentric ** 2))
-
-    failures = 0
-    worst = 0.0
-    started = time.monotonic()
-    print("site (lat, lon W, ft)   row (zone clock)     program topo/geo km/h    astropy topo/geo km/h")
-    for (site, row), line in zip(cases, lines):
-        meridian, utc_jd, delta_t, topo, geo = (float(x) for x in line.split())
-        year, month, day, hour = row
-        want_meridian = standard_meridian(site[1]) - (15 if row in SUMMER_ROWS else 0)
-        want_utc = expected_utc_jd(year, month, day, hour, want_meridian)
-        if abs(meridian - want_meridian) > 1e-9 or abs(utc_jd - want_utc) > 1e-8:
-            print(f"FAIL {site} {row}: zone meridian {meridian} (want {want_meridian}), "
-                  f"UTC JD {utc_jd!r} (want {want_utc!r})")
-            failures += 1
-            continue
-        location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
-                                               height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
-        topo_now, geo_now = distances_km(location, harness.astropy_time(utc_jd, delta_t))
-        topo_later, geo_later = distances_km(location, harness.astropy_time(utc_jd + 1.0 / 24, delta_t))
-        want_topo = topo_later - topo_now
-        want_geo = geo_later - geo_now
-        error = max(abs(topo - want_topo), abs(geo - want_geo))
-        worst = max(worst, error)
-        verdict = "ok" if error <= TOLERANCE_KMH else "FAIL"
-        failures += verdict != "ok"
-        print(f"{str(site):22} {year:04d}-{month:02d}-{day:02d} {hour:02d}:00  "
-              f"{topo:11.4f} {geo:10.4f}   {want_topo:11.4f} {want_geo:10.4f}  {verdict}")
-    astropy_seconds = time.monotonic() - started
-
-    print(f"largest difference {worst:.6f} km/h (allowed {TOLERANCE_KMH}); "
-          f"probe {probe_seconds:.2f} s for {len(cases)} rows, astropy {astropy_seconds:.2f} s")
-    if network_attempts:
-        print(f"FAIL: {len(network_attempts)} attempt(s) to use the network")
-        failures += 1
-    if failures:
-        print(f"FAIL: {failures} row(s)")
-        return 1
-    print("PASS")
-    return 0
+        print(f"largest difference {worst:.6f} km/h (allowed {TOLERANCE_KMH}); "
+              f"probe {probe_seconds:.2f} s for {len(cases)} rows, astropy {astropy_seconds:.2f} s")
+        self.assertEqual(network_attempts, [], "attempts to use the network")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.main("probe")

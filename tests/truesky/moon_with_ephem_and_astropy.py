@@ -22,10 +22,10 @@ expected values come from, computed here at run time with no download:
     frames, the signs and the units.
   - the Moon-Sun change: astropy, |Sun - Moon| from get_body_barycentric('sun') and the Moon's
     barycentric place, geometric as the program's.
-All three must agree within 0.2 km/h. Exit 77 (skip) when ephem or astropy is missing.
+All three must agree within 0.2 km/h.
 """
 
-import sys
+import unittest
 
 import harness
 
@@ -51,77 +51,62 @@ INSTANTS = [2449721.5 + 8 / 24, 2449902.5 + 19 / 24, 2451545.0, 2457706.5 + 10 /
 # Any connection attempt is refused and remembered, before astropy is imported.
 network_attempts = harness.forbid_network()
 
+import ephem  # noqa: E402
+import numpy as np  # noqa: E402
+from astropy import units as u  # noqa: E402
+from astropy.coordinates import EarthLocation, get_body_barycentric  # noqa: E402
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    try:
-        import ephem
-        import numpy as np
-        from astropy import units as u
-        from astropy.coordinates import EarthLocation, get_body_barycentric
-    except ImportError as error:
-        print(f"SKIP: ephem or astropy is not available for {sys.executable} ({error}); "
-              "Debian: apt-get install python3-ephem python3-astropy")
-        return harness.SKIP
-    harness.astropy_as_the_program()
 
-    cases = [(site, jd) for site in SITES for jd in INSTANTS]
-    lines = "".join("moon %r %r %r %r\n" % (site + (jd,)) for site, jd in cases)
-    answers = harness.probe_answers(sys.argv[1], lines, len(cases), "cases")
-    if answers is None:
-        return 1
+def ephem_geocentric_km(utc_jd, delta_t):
+    """ephem's geocentric Moon distance at the program's TT of utc_jd."""
+    tt = utc_jd + delta_t / 86400.0 - 2415020.0  # ephem's dates count from 1899 Dec 31 12h
+    ut = tt - ephem.delta_t(ephem.Date(utc_jd - 2415020.0)) / 86400.0
+    moon = ephem.Moon()
+    moon.compute(ephem.Date(ut))
+    return moon.earth_distance * KM_PER_AU
 
-    def ephem_geocentric_km(utc_jd, delta_t):
-        """ephem's geocentric Moon distance at the program's TT of utc_jd."""
-        tt = utc_jd + delta_t / 86400.0 - 2415020.0  # ephem's dates count from 1899 Dec 31 12h
-        ut = tt - ephem.delta_t(ephem.Date(utc_jd - 2415020.0)) / 86400.0
-        moon = ephem.Moon()
-        moon.compute(ephem.Date(ut))
-        return moon.earth_distance * KM_PER_AU
 
-    def astropy_distances_km(location, t):
-        """Observer-Moon and Moon-Sun distances, geometric, at t."""
-        moon = get_body_barycentric("moon", t, ephemeris="builtin")
-        earth = get_body_barycentric("earth", t, ephemeris="builtin")
-        sun = get_body_barycentric("sun", t, ephemeris="builtin")
-        observer, _ = location.get_gcrs_posvel(t)
-        topocentric = (moon - earth).xyz.to_value(u.km) - observer.xyz.to_value(u.km)
-        moon_sun = (sun - moon).xyz.to_value(u.km)
-        return np.sqrt(np.sum(topocentric ** 2)), np.sqrt(np.sum(moon_sun ** 2))
+def astropy_distances_km(location, t):
+    """Observer-Moon and Moon-Sun distances, geometric, at t."""
+    moon = get_body_barycentric("moon", t, ephemeris="builtin")
+    earth = get_body_barycentric("earth", t, ephemeris="builtin")
+    sun = get_body_barycentric("sun", t, ephemeris="builtin")
+    observer, _ = location.get_gcrs_posvel(t)
+    topocentric = (moon - earth).xyz.to_value(u.km) - observer.xyz.to_value(u.km)
+    moon_sun = (sun - moon).xyz.to_value(u.km)
+    return np.sqrt(np.sum(topocentric ** 2)), np.sqrt(np.sum(moon_sun ** 2))
 
-    failures = 0
-    worst = {"geo": 0.0, "topo": 0.0, "sun": 0.0}
-    print("site (lat, lon W, ft)     UTC JD        program topo/geo/moon-sun km/h     "
-          "astropy topo  ephem geo  astropy moon-sun")
-    for (site, jd), answer in zip(cases, answers):
-        delta_t, topo, geo, moon_sun, _, _ = (float(x) for x in answer.split())
-        location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
-                                               height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
-        topo0, sun0 = astropy_distances_km(location, harness.astropy_time(jd, delta_t))
-        topo1, sun1 = astropy_distances_km(location, harness.astropy_time(jd + 1 / 24, delta_t))
-        want_geo = ephem_geocentric_km(jd + 1 / 24, delta_t) - ephem_geocentric_km(jd, delta_t)
-        want = {"topo": topo1 - topo0, "geo": want_geo, "sun": sun1 - sun0}
-        got = {"topo": topo, "geo": geo, "sun": moon_sun}
-        errors = {k: abs(got[k] - want[k]) for k in got}
-        for k in errors:
-            worst[k] = max(worst[k], errors[k])
-        ok = max(errors.values()) <= TOLERANCE_KMH
-        failures += not ok
-        print(f"{str(site):26} {jd:.4f}  {topo:9.3f} {geo:9.3f} {moon_sun:10.3f}   "
-              f"{want['topo']:9.3f}  {want['geo']:9.3f}  {want['sun']:10.3f}  {'ok' if ok else 'FAIL'}")
-    print(f"largest differences (km/h, allowed {TOLERANCE_KMH}): topocentric vs astropy {worst['topo']:.4f}, "
-          f"geocentric vs ephem {worst['geo']:.4f}, Moon-Sun vs astropy {worst['sun']:.4f}")
-    if network_attempts:
-        print(f"FAIL: {len(network_attempts)} attempt(s) to use the network")
-        failures += 1
-    if failures:
-        print(f"FAIL: {failures} case(s)")
-        return 1
-    print("PASS")
-    return 0
+
+class MoonAgainstEphemAndAstropy(unittest.TestCase):
+    def test_the_three_hourly_changes_agree_at_every_site_and_instant(self):
+        harness.astropy_as_the_program()
+        cases = [(site, jd) for site in SITES for jd in INSTANTS]
+        lines = "".join("moon %r %r %r %r\n" % (site + (jd,)) for site, jd in cases)
+        answers = harness.probe_answers(harness.ARGS.probe, lines, len(cases), "cases")
+        worst = {"geo": 0.0, "topo": 0.0, "sun": 0.0}
+        print("site (lat, lon W, ft)     UTC JD        program topo/geo/moon-sun km/h     "
+              "astropy topo  ephem geo  astropy moon-sun")
+        for (site, jd), answer in zip(cases, answers):
+            with self.subTest(site=site, jd=jd):
+                delta_t, topo, geo, moon_sun, _, _ = (float(x) for x in answer.split())
+                location = EarthLocation.from_geodetic(lon=-site[1] * u.deg, lat=site[0] * u.deg,
+                                                       height=site[2] * 0.3048 * u.m, ellipsoid="WGS84")
+                topo0, sun0 = astropy_distances_km(location, harness.astropy_time(jd, delta_t))
+                topo1, sun1 = astropy_distances_km(location, harness.astropy_time(jd + 1 / 24, delta_t))
+                want_geo = ephem_geocentric_km(jd + 1 / 24, delta_t) - ephem_geocentric_km(jd, delta_t)
+                want = {"topo": topo1 - topo0, "geo": want_geo, "sun": sun1 - sun0}
+                got = {"topo": topo, "geo": geo, "sun": moon_sun}
+                errors = {k: abs(got[k] - want[k]) for k in got}
+                for k in errors:
+                    worst[k] = max(worst[k], errors[k])
+                ok = max(errors.values()) <= TOLERANCE_KMH
+                print(f"{str(site):26} {jd:.4f}  {topo:9.3f} {geo:9.3f} {moon_sun:10.3f}   "
+                      f"{want['topo']:9.3f}  {want['geo']:9.3f}  {want['sun']:10.3f}  {'ok' if ok else 'FAIL'}")
+                self.assertLessEqual(max(errors.values()), TOLERANCE_KMH, "got %r, want %r" % (got, want))
+        print(f"largest differences (km/h, allowed {TOLERANCE_KMH}): topocentric vs astropy {worst['topo']:.4f}, "
+              f"geocentric vs ephem {worst['geo']:.4f}, Moon-Sun vs astropy {worst['sun']:.4f}")
+        self.assertEqual(network_attempts, [], "attempts to use the network")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.main("probe")

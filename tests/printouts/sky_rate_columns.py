@@ -45,12 +45,10 @@ def rows_of(data):
 
 class SkyRate(unittest.TestCase):
     def test_instant_rates_are_astropys(self):
-        try:
-            import numpy as np
-            from astropy import units as u
-            from astropy.coordinates import EarthLocation, get_body_barycentric, get_body_barycentric_posvel
-        except ImportError as error:
-            self.skipTest("astropy is not available (%s); Debian: apt-get install python3-astropy" % error)
+        # The configuration requires astropy wherever the true sky is built.
+        import numpy as np
+        from astropy import units as u
+        from astropy.coordinates import EarthLocation, get_body_barycentric, get_body_barycentric_posvel
         attempts = harness.forbid_network()
         harness.astropy_as_the_program()
 

@@ -163,6 +163,30 @@ int DrawMatchesPlot(const PrintoutRequest& request, Printout& printout, const Ci
   return 1;
 }
 
+// RowSource: the window's rows as the printout reads them: from the plot's figures in memory
+// where they pair by zone clock, else computed as they are written.
+WindowSource RowSource(const PrintoutRequest& request, const Printout& printout, const CivilDate& first,
+                       const CivilDate& last, bool plotInMemory) {
+  const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
+  WindowSource source = plotInMemory && !byInstant
+                            ? WindowSource(printout.figures)
+                            : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
+                                           request.matchOn, request.clock);
+  source.UseRate(request.rate);
+  return source;
+}
+
+// DrawPlot: the printout's plot, from its figures in memory or (a long window) a pass of its
+// own; 0, or 1 after reporting its failure.
+int DrawPlot(const std::string& command, const PrintoutRequest& request, const Printout& printout,
+             const CivilDate& first, const CivilDate& last, bool plotInMemory, Progress& progress) {
+  const std::string error =
+      plotInMemory ? WritePlot(printout, *request.plotPath) : WriteLongPlot(request, printout, first, last, progress);
+  if (error.empty()) return 0;
+  Complain(command, "plot: " + ShownText(error));
+  return 1;
+}
+
 }  // namespace
 
 int RunPrintoutCommand(const std::vector<std::string>& args) {
@@ -191,12 +215,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
     printout.figures = ComputeWindow(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
                                      request.matchOn, request.rate);
   }
-  const bool byInstant = request.clock == RowClock::kUtc && request.sites.size() >= 2;
-  WindowSource source = plotInMemory && !byInstant
-                            ? WindowSource(printout.figures)
-                            : WindowSource(request.sites, first, last, request.matchKmh, request.trueSky, request.moon,
-                                           request.matchOn, request.clock);
-  source.UseRate(request.rate);
+  WindowSource source = RowSource(request, printout, first, last, plotInMemory);
   Progress progress(command);
   source.ShowProgress(&progress);
   // The passes over the window: the CSV's, and the text form's one (its bands and pages are
@@ -230,14 +249,7 @@ int RunPrintoutCommand(const std::vector<std::string>& args) {
       Complain(command, "standard output could not be written");
       status = 1;
     }
-    if (request.plotPath) {
-      const std::string error = plotInMemory ? WritePlot(printout, *request.plotPath)
-                                             : WriteLongPlot(request, printout, first, last, progress);
-      if (!error.empty()) {
-        Complain(command, "plot: " + ShownText(error));
-        status = 1;
-      }
-    }
+    if (request.plotPath && DrawPlot(command, request, printout, first, last, plotInMemory, progress) != 0) status = 1;
     if (request.printerTarget &&
         PrintOnPrinter(command, *request.printerTarget, read.printerTimeout, textForm(), progress) != 0) {
       status = 1;

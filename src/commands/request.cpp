@@ -105,6 +105,26 @@ void ReadRigOption(PrintoutRequest& r, const std::string& name, const std::strin
   }
 }
 
+// ReadApsisWindowOption: one of the options of a window about an apsis into r.
+void ReadApsisWindowOption(PrintoutRequest& r, const std::string& name, const std::string& v) {
+  if (name == "--around") {
+    r.around = ReadChoice(name, v) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
+  } else if (name == "--apsis") {
+    r.apsis = ReadChoice(name, v) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
+    if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
+  } else if (name == "--year") {
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 1 || *n > 9999)
+      Refuse("bad year '" + ShownText(v) + "' for --year: a whole number from 1 to 9999 is needed");
+    r.year = static_cast<int>(*n);
+  } else {  // --before, --after
+    const std::optional<long long> n = ReadWholeNumber(v);
+    if (!n || *n < 0 || *n > 3652425)
+      Refuse("bad value '" + ShownText(v) + "' for " + name + ": a whole number of days, 0 or more, is needed");
+    (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
+  }
+}
+
 // ReadOption: one use of an option into r.
 void ReadOption(PrintoutRequest& r, const GivenOption& o) {
   const std::string& name = o.name;
@@ -171,21 +191,8 @@ void ReadOption(PrintoutRequest& r, const GivenOption& o) {
     r.watch = true;
   } else if (name == "--rig" || name == "--track" || name == "--every") {
     ReadRigOption(r, name, v);
-  } else if (name == "--around") {
-    r.around = ReadChoice(name, v) == 0 ? Apsis::kPerihelion : Apsis::kAphelion;
-  } else if (name == "--apsis") {
-    r.apsis = ReadChoice(name, v) == 0 ? ApsisModel::kReal : ApsisModel::kClassic;
-    if (r.apsis == ApsisModel::kReal) NeedsTrueSky("--apsis real", "the real apsis");
-  } else if (name == "--year") {
-    const std::optional<long long> n = ReadWholeNumber(v);
-    if (!n || *n < 1 || *n > 9999)
-      Refuse("bad year '" + ShownText(v) + "' for --year: a whole number from 1 to 9999 is needed");
-    r.year = static_cast<int>(*n);
-  } else {  // --before, --after
-    const std::optional<long long> n = ReadWholeNumber(v);
-    if (!n || *n < 0 || *n > 3652425)
-      Refuse("bad value '" + ShownText(v) + "' for " + name + ": a whole number of days, 0 or more, is needed");
-    (name == "--before" ? r.daysBefore : r.daysAfter) = *n;
+  } else {  // --around, --apsis, --year, --before, --after
+    ReadApsisWindowOption(r, name, v);
   }
 }
 

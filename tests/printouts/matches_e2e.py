@@ -51,8 +51,9 @@ def utc_seconds(iso):
 
 class MatchesCase(unittest.TestCase):
     def run_program(self, args, status=0):
-        """Runs the program with args; fails unless it ends with status."""
-        proc = subprocess.run([harness.PROGRAM] + args, capture_output=True, timeout=120)
+        """Runs the program with args, its instant fixed (`now`'s rates change by the second);
+        fails unless it ends with status."""
+        proc = subprocess.run([harness.PROGRAM] + args, capture_output=True, timeout=120, env=harness.clean_env())
         self.assertEqual(proc.returncode, status, "%s (%r)" % (args, proc.stderr[:200]))
         return proc
 
